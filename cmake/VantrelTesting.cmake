@@ -1,0 +1,47 @@
+# Helpers shared by the portable libraries' tests, fuzz targets and benchmarks.
+include_guard(GLOBAL)
+
+if(VANTREL_FUZZ)
+  # The libraries are instrumented as well, so the fuzzer sees their branches.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(NOT WIN32 AND NOT VANTREL_FUZZ)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+# vantrel_native_test(NAME src... LIBS lib...): a GoogleTest program, registered with ctest.
+function(vantrel_native_test name)
+  if(WIN32 OR VANTREL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+# vantrel_fuzzer(NAME src... LIBS lib...): a libFuzzer target (clang only).
+function(vantrel_fuzzer name)
+  if(NOT VANTREL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# vantrel_benchmark(NAME src... LIBS lib...): a plain program that prints its measurements.
+function(vantrel_benchmark name)
+  if(WIN32 OR VANTREL_FUZZ OR VANTREL_SANITIZE)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
