@@ -1,0 +1,218 @@
+// JPEG through libjpeg(-turbo). libjpeg reports fatal errors by calling
+// error_exit, which must not return: ours longjmps back into the small
+// Guarded() frame around each library call. No object with a destructor lives
+// between that frame and libjpeg, so the jump skips nothing that needs
+// cleaning up; the RAII owners below destroy the libjpeg state afterwards.
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "internal.h"
+#include "vantrel/picture/codecs.h"
+#include "vantrel/picture/error.h"
+
+namespace vantrel::picture {
+namespace {
+
+// libjpeg's own working memory (coefficient buffers of multi-scan pictures);
+// beyond it a decode fails instead of asking for backing store.
+constexpr long kJpegWorkingMemory = 1L << 30;
+
+struct JpegErrorState {
+  jpeg_error_mgr mgr;  // first, so that cinfo->err points at the whole struct
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+  bool ran_out;    // the data ended and libjpeg made up an end marker
+  bool truncated;  // ... and then still needed entropy-coded data
+};
+
+JpegErrorState& StateOf(j_common_ptr cinfo) {
+  return *reinterpret_cast<JpegErrorState*>(cinfo->err);
+}
+
+void OnError(j_common_ptr cinfo) {
+  JpegErrorState& state = StateOf(cinfo);
+  (*cinfo->err->format_message)(cinfo, state.message);
+  std::longjmp(state.jump, 1);
+}
+
+void OnMessage(j_common_ptr cinfo, int level) {
+  if (level >= 0) return;  // trace output
+  JpegErrorState& state = StateOf(cinfo);
+  if (cinfo->err->msg_code == JWRN_JPEG_EOF) state.ran_out = true;
+  if (cinfo->err->msg_code == JWRN_HIT_MARKER && state.ran_out) state.truncated = true;
+  ++cinfo->err->num_warnings;
+}
+
+void OnOutput(j_common_ptr) {}
+
+void InitErrors(JpegErrorState& state) {
+  std::memset(&state, 0, sizeof state);
+  jpeg_std_error(&state.mgr);
+  state.mgr.error_exit = OnError;
+  state.mgr.emit_message = OnMessage;
+  state.mgr.output_message = OnOutput;
+}
+
+// Runs `call` (a lambda capturing references only) with error_exit armed.
+template <typename Call>
+bool Guarded(JpegErrorState& state, const Call& call) {
+  if (setjmp(state.jump) != 0) return false;
+  call();
+  return true;
+}
+
+void Create(jpeg_decompress_struct* info) { jpeg_create_decompress(info); }
+void Create(jpeg_compress_struct* info) { jpeg_create_compress(info); }
+void Destroy(jpeg_decompress_struct* info) { jpeg_destroy_decompress(info); }
+void Destroy(jpeg_compress_struct* info) { jpeg_destroy_compress(info); }
+
+// Owns a jpeg_decompress_struct or jpeg_compress_struct with its error state.
+template <typename Info>
+class JpegCodec {
+ public:
+  JpegCodec() {
+    InitErrors(errors_);
+    info_.err = &errors_.mgr;
+    if (!Guarded(errors_, [this] { Create(&info_); })) Fail();
+    created_ = true;
+  }
+  ~JpegCodec() {
+    if (created_) Destroy(&info_);
+  }
+  JpegCodec(const JpegCodec&) = delete;
+  JpegCodec& operator=(const JpegCodec&) = delete;
+
+  Info& info() { return info_; }
+  JpegErrorState& errors() { return errors_; }
+
+  template <typename Call>
+  void Run(const Call& call) {
+    if (!Guarded(errors_, call)) Fail();
+  }
+
+ private:
+  [[noreturn]] void Fail() {
+    constexpr bool kWrite = std::is_same_v<Info, jpeg_compress_struct>;
+    throw PictureError(std::string(kWrite ? "Cannot write JPEG picture: " : "Cannot read JPEG picture: ") +
+                       errors_.message);
+  }
+
+  JpegErrorState errors_;
+  Info info_{};
+  bool created_ = false;
+};
+using JpegDecompressor = JpegCodec<jpeg_decompress_struct>;
+using JpegCompressor = JpegCodec<jpeg_compress_struct>;
+
+// The buffer that libjpeg's memory destination mallocs and grows.
+struct JpegOutput {
+  unsigned char* data = nullptr;
+  unsigned long size = 0;
+  JpegOutput() = default;
+  JpegOutput(const JpegOutput&) = delete;
+  JpegOutput& operator=(const JpegOutput&) = delete;
+  ~JpegOutput() { std::free(data); }
+};
+
+// CMYK as stored by Adobe applications is inverted (0 = full ink); the
+// Adobe marker tells which convention a file uses.
+void CmykToBgra(const std::uint8_t* cmyk, std::uint8_t* bgra, int width, bool inverted) {
+  for (int x = 0; x < width; ++x, cmyk += 4, bgra += 4) {
+    unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+    if (!inverted) {
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
+    }
+    bgra[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
+    bgra[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+    bgra[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+    bgra[3] = 255;
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+void DecodeJpegRows(Bytes data, RowSink& sink) {
+  if (data.empty()) throw PictureError("Cannot read JPEG picture: the file is empty");
+  JpegDecompressor decoder;
+  jpeg_decompress_struct& info = decoder.info();
+  decoder.Run([&] {
+    info.mem->max_memory_to_use = kJpegWorkingMemory;
+    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+  });
+  CheckPictureSize(info.image_width, info.image_height);
+
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  const bool inverted = cmyk && info.saw_Adobe_marker;
+  const int eighths = sink.ScaleEighths(static_cast<int>(info.image_width),
+                                        static_cast<int>(info.image_height));
+  decoder.Run([&] {
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    info.scale_num = static_cast<unsigned>(eighths);
+    info.scale_denom = 8;
+    jpeg_start_decompress(&info);
+  });
+  const int width = static_cast<int>(info.output_width);
+  const int height = static_cast<int>(info.output_height);
+  sink.Begin(width, height);
+
+  PixelVector cmyk_row(cmyk ? static_cast<std::size_t>(width) * 4 : 0);
+  JpegErrorState& errors = decoder.errors();
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* out = sink.RowBuffer(y);
+    JSAMPROW row = cmyk ? cmyk_row.data() : out;
+    decoder.Run([&] { jpeg_read_scanlines(&info, &row, 1); });
+    if (errors.truncated) {
+      throw PictureError("Cannot read JPEG picture: the data ends before the picture does");
+    }
+    if (cmyk) CmykToBgra(cmyk_row.data(), out, width, inverted);
+    sink.RowDone(y);
+  }
+}
+
+}  // namespace detail
+
+TBitmap DecodeJpeg(Bytes data) {
+  detail::BitmapSink sink;
+  detail::DecodeJpegRows(data, sink);
+  return sink.Take();
+}
+
+std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bitmap, int quality) {
+  if (bitmap.Empty()) throw PictureError("Cannot write an empty picture as JPEG");
+  if (quality < 1 || quality > 100) throw PictureError("JPEG quality must be 1 to 100");
+  JpegOutput output;  // outlives the compressor, which may still point at it
+  JpegCompressor encoder;
+  jpeg_compress_struct& info = encoder.info();
+  encoder.Run([&] {
+    jpeg_mem_dest(&info, &output.data, &output.size);
+    info.image_width = static_cast<JDIMENSION>(bitmap.Width());
+    info.image_height = static_cast<JDIMENSION>(bitmap.Height());
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);  // YCbCr, 2x2 chroma, baseline Huffman tables
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+  });
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    // libjpeg takes non-const rows but only reads them.
+    JSAMPROW row = const_cast<std::uint8_t*>(bitmap.Row(y));
+    encoder.Run([&] { jpeg_write_scanlines(&info, &row, 1); });
+  }
+  encoder.Run([&] { jpeg_finish_compress(&info); });
+  return std::vector<std::uint8_t>(output.data, output.data + output.size);
+}
+
+}  // namespace vantrel::picture

@@ -1,0 +1,237 @@
+#include <cmath>
+
+#include "fixtures.h"
+#include "test_util.h"
+#include "vantrel/picture/codecs.h"
+#include "vantrel/picture/pixel_memory.h"
+
+namespace vantrel::picture {
+namespace {
+
+using fixtures::Buffer;
+using fixtures::ByteWriter;
+using testing::FailsWith;
+using testing::PixelAt;
+
+struct BmpSpec {
+  const char* name;
+  int bits = 24;
+  int header = 40;  // 12 (core), 40 (info), 108 (V4), 124 (V5)
+  bool top_down = false;
+  bool bitfields = false;
+  std::uint32_t masks[4] = {0, 0, 0, 0};  // R, G, B, A
+  bool alpha = false;                     // 32-bit BI_RGB: a real fourth byte
+  int width = 7;
+  int height = 5;
+};
+
+std::uint32_t Bgra(unsigned b, unsigned g, unsigned r, unsigned a) {
+  return b | (g << 8) | (r << 16) | (a << 24);
+}
+
+std::uint32_t PaletteColour(int i) { return Bgra(i * 40 % 256, 255 - i * 20 % 256, i * 77 % 256, 255); }
+
+// Independent of the decoder: a value of a mask, widened to 8 bits.
+unsigned Widen(std::uint32_t value, std::uint32_t mask) {
+  int shift = 0;
+  while (mask && !((mask >> shift) & 1)) ++shift;
+  const double max = static_cast<double>(mask >> shift);
+  return static_cast<unsigned>(std::lround(((value & mask) >> shift) * 255.0 / max));
+}
+
+// The file and the pixels it must decode to.
+std::pair<Buffer, TBitmap> Build(const BmpSpec& s) {
+  TBitmap want(s.width, s.height);
+  const std::size_t stride = ((static_cast<std::size_t>(s.width) * s.bits + 31) / 32) * 4;
+  Buffer pixels(stride * s.height, 0);
+  for (int y = 0; y < s.height; ++y) {
+    std::uint8_t* row = pixels.data() + stride * (s.top_down ? y : s.height - 1 - y);
+    for (int x = 0; x < s.width; ++x) {
+      std::uint32_t colour = 0;
+      if (s.bits <= 8) {
+        const int index = (x + 2 * y) % (1 << s.bits);
+        row[x * s.bits / 8] |= static_cast<std::uint8_t>(index << (8 - s.bits - (x * s.bits) % 8));
+        colour = PaletteColour(index);
+      } else if (s.bits == 24 || (s.bits == 32 && !s.bitfields)) {
+        const unsigned b = x * 30 % 256, g = y * 50 % 256, r = (x + y) * 20 % 256;
+        const unsigned a = s.alpha ? (x * 37 + y * 11) % 256 : 0;
+        std::uint8_t* p = row + x * s.bits / 8;
+        p[0] = b, p[1] = g, p[2] = r;
+        if (s.bits == 32) p[3] = a;
+        colour = Bgra(b, g, r, s.bits == 32 && s.alpha ? a : 255);
+      } else {
+        std::uint32_t masks[4] = {s.masks[0], s.masks[1], s.masks[2], s.masks[3]};
+        if (!s.bitfields) masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F, masks[3] = 0;
+        const std::uint32_t v = (static_cast<std::uint32_t>(x * 2654435761u + y * 40503u) >> 3) &
+                                (masks[0] | masks[1] | masks[2] | masks[3]);
+        for (int i = 0; i < s.bits / 8; ++i) row[x * s.bits / 8 + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        colour = Bgra(Widen(v, masks[2]), Widen(v, masks[1]), Widen(v, masks[0]),
+                      masks[3] ? Widen(v, masks[3]) : 255);
+      }
+      std::uint8_t* out = want.Row(y) + 4 * x;
+      for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>(colour >> (8 * c));
+    }
+  }
+  ByteWriter palette;
+  if (s.bits <= 8) {
+    for (int i = 0; i < (1 << s.bits); ++i) {
+      const std::uint32_t c = PaletteColour(i);
+      palette.U8(c & 0xFF).U8((c >> 8) & 0xFF).U8((c >> 16) & 0xFF);
+      if (s.header != 12) palette.U8(0);
+    }
+  }
+  ByteWriter info;
+  if (s.header == 12) {
+    info.U32(12).U16(s.width).U16(s.height).U16(1).U16(s.bits);
+  } else {
+    const std::int32_t height = s.top_down ? -s.height : s.height;
+    info.U32(s.header).U32(s.width).U32(static_cast<std::uint32_t>(height)).U16(1).U16(s.bits)
+        .U32(s.bitfields ? 3 : 0).U32(static_cast<std::uint32_t>(pixels.size())).U32(2835).U32(2835)
+        .U32(0).U32(0);
+    if (s.header >= 108) {
+      info.U32(s.masks[0]).U32(s.masks[1]).U32(s.masks[2]).U32(s.masks[3]);
+      while (info.bytes.size() < static_cast<std::size_t>(s.header)) info.U8(0);
+    } else if (s.bitfields) {
+      info.U32(s.masks[0]).U32(s.masks[1]).U32(s.masks[2]);
+    }
+  }
+  const std::uint32_t offset = static_cast<std::uint32_t>(14 + info.bytes.size() + palette.bytes.size());
+  ByteWriter file;
+  file.U8('B').U8('M').U32(offset + static_cast<std::uint32_t>(pixels.size())).U32(0).U32(offset)
+      .Raw(info.bytes).Raw(palette.bytes).Raw(pixels);
+  return {file.bytes, want};
+}
+
+class BmpFormats : public ::testing::TestWithParam<BmpSpec> {};
+
+TEST_P(BmpFormats, DecodesEveryPixel) {
+  auto [file, want] = Build(GetParam());
+  EXPECT_TRUE(testing::SameBitmap(DecodeBmp(file), want, 0));
+}
+
+BmpSpec Spec(const char* name, int bits, int header = 40, bool top_down = false) {
+  BmpSpec s;
+  s.name = name, s.bits = bits, s.header = header, s.top_down = top_down;
+  return s;
+}
+BmpSpec Fields(const char* name, int bits, int header, std::uint32_t r, std::uint32_t g,
+               std::uint32_t b, std::uint32_t a) {
+  BmpSpec s = Spec(name, bits, header);
+  s.bitfields = true;
+  s.masks[0] = r, s.masks[1] = g, s.masks[2] = b, s.masks[3] = a;
+  return s;
+}
+BmpSpec WithAlpha(BmpSpec s) {
+  s.alpha = true;
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bmp, BmpFormats,
+    ::testing::Values(Spec("bits1", 1), Spec("bits4", 4), Spec("bits8", 8), Spec("bits16_555", 16),
+                      Spec("bits24", 24), Spec("bits32_padding", 32),
+                      WithAlpha(Spec("bits32_alpha", 32)), Spec("top_down1", 1, 40, true),
+                      Spec("top_down8", 8, 40, true), Spec("top_down24", 24, 40, true),
+                      Spec("top_down32", 32, 40, true), Spec("core8", 8, 12),
+                      Spec("core24", 24, 12), Spec("v4_24", 24, 108), Spec("v5_8", 8, 124),
+                      Fields("fields16_565", 16, 40, 0xF800, 0x07E0, 0x001F, 0),
+                      Fields("fields16_4444", 16, 108, 0x0F00, 0x00F0, 0x000F, 0xF000),
+                      Fields("fields32_rgba_order", 32, 40, 0x000000FF, 0x0000FF00, 0x00FF0000, 0),
+                      Fields("v5_fields32_alpha", 32, 124, 0x00FF0000, 0x0000FF00, 0x000000FF,
+                             0xFF000000)),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A 4 x 3 picture, bottom row first: runs, a literal run, a move and the
+// escapes for end of line and end of picture.
+TEST(BmpRle, DecodesRle8AndRle4) {
+  const Buffer rle8 = {3, 1, 1, 2,          // row 0: 1 1 1 2
+                       0, 0,                // end of line
+                       0, 4, 2, 3, 1, 2,    // row 1: literal 2 3 1 2
+                       0, 0,                // end of line
+                       0, 2, 1, 0,          // move right 1
+                       2, 3,                // row 2: _ 3 3 _
+                       0, 1};               // end of picture
+  const Buffer rle4 = {3, 0x11, 1, 0x22, 0, 0, 0, 4, 0x23, 0x12, 0, 0, 0, 2, 1, 0, 2, 0x33, 0, 1};
+  const std::uint32_t clear = 0;
+  const std::uint32_t want[3][4] = {{clear, PaletteColour(3), PaletteColour(3), clear},
+                                    {PaletteColour(2), PaletteColour(3), PaletteColour(1), PaletteColour(2)},
+                                    {PaletteColour(1), PaletteColour(1), PaletteColour(1), PaletteColour(2)}};
+  for (const auto& [bits, data] : {std::pair{8, rle8}, {4, rle4}}) {
+    ByteWriter palette;
+    for (int i = 0; i < (1 << bits); ++i) palette.U32(PaletteColour(i) & 0xFFFFFF);
+    const std::uint32_t offset = static_cast<std::uint32_t>(14 + 40 + palette.bytes.size());
+    ByteWriter file;
+    file.U8('B').U8('M').U32(offset + data.size()).U32(0).U32(offset)
+        .U32(40).U32(4).U32(3).U16(1).U16(bits).U32(bits == 8 ? 1 : 2).U32(data.size())
+        .U32(0).U32(0).U32(0).U32(0).Raw(palette.bytes).Raw(data);
+    const TBitmap b = DecodeBmp(file.bytes);
+    ASSERT_EQ(b.Width(), 4);
+    ASSERT_EQ(b.Height(), 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelAt(b, x, y), want[y][x]) << bits << " bits at " << x << "," << y;
+
+    Buffer cut = file.bytes;
+    cut.resize(cut.size() - 4);  // the end-of-picture escape and more
+    EXPECT_TRUE(FailsWith([&] { DecodeBmp(cut); }, "truncated")) << bits;
+  }
+}
+
+TEST(BmpDecoder, ReadsAShortPaletteAndAZeroSize) {
+  auto [file, want] = Build(Spec("short", 8));
+  // Declare 2 colours used: indices beyond them are black.
+  file[14 + 32] = 2;
+  const TBitmap b = DecodeBmp(file);
+  EXPECT_EQ(PixelAt(b, 0, 0), PaletteColour(0));
+  EXPECT_EQ(PixelAt(b, 1, 0), PaletteColour(1));
+  EXPECT_EQ(PixelAt(b, 2, 0), 0xFF000000u);
+
+  BmpSpec empty = Spec("empty", 24);
+  empty.width = 0;
+  const TBitmap none = DecodeBmp(Build(empty).first);
+  EXPECT_EQ(none.Width(), 0);
+  EXPECT_TRUE(none.Empty());
+}
+
+TEST(BmpDecoder, RefusesWhatIsNotAReadableBmp) {
+  auto [file, want] = Build(Spec("t", 24));
+  const Buffer truncated(file.begin(), file.end() - 3);
+  const Buffer header_cut(file.begin(), file.begin() + 30);
+  Buffer bits = file;
+  bits[14 + 14] = 7;  // 7 bits a pixel
+  Buffer compression = file;
+  compression[14 + 16] = 4;  // BI_JPEG
+  EXPECT_TRUE(FailsWith([&] { DecodeBmp(truncated); }, "truncated"));
+  EXPECT_TRUE(FailsWith([&] { DecodeBmp(header_cut); }, "truncated"));
+  EXPECT_TRUE(FailsWith([&] { DecodeBmp(bits); }, "bit depth 7"));
+  EXPECT_TRUE(FailsWith([&] { DecodeBmp(compression); }, "compression 4"));
+  EXPECT_TRUE(FailsWith([&] { DecodeBmp(fixtures::MakePng({})); }, "not a BMP file"));
+  EXPECT_TRUE(FailsWith([&] { DecodeBmp({}); }, "not a BMP file"));
+
+  BmpSpec huge = Spec("huge", 24);
+  huge.width = 1;
+  auto big = Build(huge).first;
+  big[14 + 4] = 0x31, big[14 + 5] = 0x75;  // width 30001
+  ResetPeakPixelBytes();
+  const std::size_t before = PeakPixelBytes();
+  EXPECT_TRUE(FailsWith([&] { DecodeBmp(big); }, "too large"));
+  EXPECT_LT(PeakPixelBytes() - before, 1u << 20);
+}
+
+TEST(BmpEncoder, WritesInfoHeaderBottomUp24Or32Bits) {
+  TBitmap opaque = fixtures::PhotoLike(13, 7);
+  TBitmap transparent = fixtures::PhotoLike(13, 7);
+  transparent.Row(0)[3] = 0;
+  for (const TBitmap* b : {&opaque, &transparent}) {
+    const auto file = EncodeBmp(*b);
+    const unsigned bits = b == &opaque ? 24 : 32;
+    EXPECT_EQ(file[14], 40);                 // BITMAPINFOHEADER
+    EXPECT_EQ(file[22], 7);                  // positive height: bottom-up
+    EXPECT_EQ(file[28], bits);
+    EXPECT_EQ(file[30], 0);                  // BI_RGB
+    EXPECT_EQ(file.size(), 54 + ((13 * bits + 31) / 32 * 4) * 7);
+    EXPECT_TRUE(testing::SameBitmap(DecodeBmp(file), *b));
+  }
+}
+
+}  // namespace
+}  // namespace vantrel::picture

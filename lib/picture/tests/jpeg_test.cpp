@@ -1,0 +1,197 @@
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <algorithm>
+
+#include "fixtures.h"
+#include "test_util.h"
+#include "vantrel/picture/codecs.h"
+#include "vantrel/picture/picture.h"
+#include "vantrel/picture/pixel_memory.h"
+
+namespace vantrel::picture {
+namespace {
+
+using fixtures::JpegColour;
+using testing::FailsWith;
+using testing::PixelAt;
+
+// What a file's headers say, read with libjpeg directly.
+struct JpegFacts {
+  int components = 0;
+  J_COLOR_SPACE colour = JCS_UNKNOWN;
+  bool progressive = false;
+  bool baseline_marker = false;  // SOF0
+  unsigned quant[2][64] = {};
+};
+
+JpegFacts Inspect(const std::vector<std::uint8_t>& data) {
+  JpegFacts facts;
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data.data(), data.size());
+  jpeg_read_header(&info, TRUE);
+  facts.components = info.num_components;
+  facts.colour = info.jpeg_color_space;
+  facts.progressive = info.progressive_mode;
+  for (int t = 0; t < 2; ++t) {
+    if (info.quant_tbl_ptrs[t] == nullptr) continue;
+    for (int i = 0; i < 64; ++i) facts.quant[t][i] = info.quant_tbl_ptrs[t]->quantval[i];
+  }
+  jpeg_destroy_decompress(&info);
+  for (std::size_t i = 0; i + 1 < data.size(); ++i) {
+    if (data[i] == 0xFF && data[i + 1] == 0xC0) facts.baseline_marker = true;
+  }
+  return facts;
+}
+
+// The tables libjpeg itself makes for a quality.
+void ReferenceTables(int quality, unsigned (&quant)[2][64]) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  info.in_color_space = JCS_RGB;
+  info.input_components = 3;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  for (int t = 0; t < 2; ++t) {
+    for (int i = 0; i < 64; ++i) quant[t][i] = info.quant_tbl_ptrs[t]->quantval[i];
+  }
+  jpeg_destroy_compress(&info);
+}
+
+TEST(JpegEncoder, WritesBaselineYCbCrAtTheQualityAsked) {
+  TBitmap grey(32, 16);  // grey content is still written in colour
+  for (std::size_t i = 0; i < grey.Pixels().size(); ++i) grey.Pixels()[i] = i % 4 == 3 ? 255 : 128;
+  for (const TBitmap& b : {fixtures::PhotoLike(33, 17), grey}) {
+    for (int quality : {90, 50}) {
+      TJPEGImage jpeg;
+      jpeg.CompressionQuality = quality;
+      jpeg.Assign(b);
+      ASSERT_FALSE(jpeg.Empty());
+      const JpegFacts facts = Inspect(jpeg.SaveToBytes());
+      EXPECT_EQ(facts.components, 3);
+      EXPECT_EQ(facts.colour, JCS_YCbCr);
+      EXPECT_FALSE(facts.progressive);
+      EXPECT_TRUE(facts.baseline_marker);
+      unsigned want[2][64];
+      ReferenceTables(quality, want);
+      for (int t = 0; t < 2; ++t) {
+        EXPECT_TRUE(std::equal(std::begin(want[t]), std::end(want[t]), std::begin(facts.quant[t])))
+            << "table " << t << " at quality " << quality;
+      }
+    }
+  }
+}
+
+TEST(JpegEncoder, DefaultsToQualityNinety) { EXPECT_EQ(TJPEGImage().CompressionQuality, 90); }
+
+TEST(JpegEncoder, RoundTripsCloseToTheOriginal) {
+  for (auto [w, h] : {std::pair{1, 1}, {17, 9}, {64, 48}}) {
+    const TBitmap b = fixtures::PhotoLike(w, h);
+    const TBitmap back = DecodeJpeg(EncodeJpeg(b, 90));
+    ASSERT_EQ(back.Width(), w);
+    ASSERT_EQ(back.Height(), h);
+    long total = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) total += testing::ChannelDistance(PixelAt(b, x, y), PixelAt(back, x, y));
+    EXPECT_LT(total / (w * h), 12) << w << "x" << h;
+    EXPECT_FALSE(back.HasAlpha());
+  }
+}
+
+// Four flat quadrants, so that compression keeps each colour nearly exact.
+TBitmap Quadrants() {
+  TBitmap b(32, 32);
+  const std::uint32_t colours[4] = {0xFFC03010, 0xFF10C030, 0xFF3010C0, 0xFFE0E0E0};
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const std::uint32_t c = colours[(y / 16) * 2 + x / 16];
+      std::uint8_t* p = b.Row(y) + 4 * x;
+      p[0] = c & 0xFF, p[1] = (c >> 8) & 0xFF, p[2] = (c >> 16) & 0xFF, p[3] = 255;
+    }
+  return b;
+}
+
+struct ColourCase {
+  const char* name;
+  JpegColour colour;
+  bool progressive;
+};
+
+class JpegColours : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(JpegColours, DecodeToTheColoursWritten) {
+  const TBitmap original = Quadrants();
+  const TBitmap b = DecodeJpeg(fixtures::MakeJpeg(original, GetParam().colour, 95, GetParam().progressive));
+  ASSERT_EQ(b.Width(), 32);
+  for (auto [x, y] : {std::pair{8, 8}, {24, 8}, {8, 24}, {24, 24}}) {
+    std::uint32_t want = PixelAt(original, x, y);
+    if (GetParam().colour == JpegColour::kGrey) {
+      const std::uint32_t g = (want >> 8) & 0xFF;
+      want = 0xFF000000 | g | (g << 8) | (g << 16);
+    }
+    EXPECT_LE(testing::ChannelDistance(PixelAt(b, x, y), want), 6)
+        << std::hex << PixelAt(b, x, y) << " vs " << want;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jpeg, JpegColours,
+                         ::testing::Values(ColourCase{"grey", JpegColour::kGrey, false},
+                                           ColourCase{"ycbcr", JpegColour::kYCbCr, false},
+                                           ColourCase{"progressive", JpegColour::kYCbCr, true},
+                                           ColourCase{"cmyk", JpegColour::kCmyk, false},
+                                           ColourCase{"adobe_cmyk", JpegColour::kAdobeCmyk, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JpegDecoder, ToleratesDamageButNotMissingData) {
+  const auto good = fixtures::MakeJpeg(fixtures::PhotoLike(64, 64), JpegColour::kYCbCr);
+  // Damaged entropy data: libjpeg warns and goes on; the picture is shown.
+  auto damaged = good;
+  for (std::size_t i = good.size() / 2; i < good.size() / 2 + 8; ++i) {
+    if (damaged[i] != 0xFF && damaged[i - 1] != 0xFF) damaged[i] = damaged[i] == 0x55 ? 0x2A : 0x55;
+  }
+  EXPECT_EQ(DecodeJpeg(damaged).Width(), 64);
+  // Only the end marker missing: every pixel is there.
+  const std::vector<std::uint8_t> no_end(good.begin(), good.end() - 2);
+  EXPECT_EQ(DecodeJpeg(no_end).Width(), 64);
+
+  const std::vector<std::uint8_t> half(good.begin(), good.begin() + good.size() / 2);
+  const std::vector<std::uint8_t> header_only(good.begin(), good.begin() + 100);
+  const auto progressive = fixtures::MakeJpeg(fixtures::PhotoLike(64, 64), JpegColour::kYCbCr, 90, true);
+  // Cut inside the second scan's data.
+  std::size_t second_scan = 0;
+  for (std::size_t i = 0, seen = 0; i + 1 < progressive.size() && !second_scan; ++i) {
+    if (progressive[i] == 0xFF && progressive[i + 1] == 0xDA && ++seen == 2) second_scan = i;
+  }
+  ASSERT_GT(second_scan, 0u);
+  const std::vector<std::uint8_t> progressive_half(progressive.begin(),
+                                                   progressive.begin() + second_scan + 60);
+  EXPECT_TRUE(FailsWith([&] { DecodeJpeg(half); }, "ends before the picture"));
+  EXPECT_TRUE(FailsWith([&] { DecodeJpeg(progressive_half); }, "ends before the picture"));
+  EXPECT_TRUE(FailsWith([&] { DecodeJpeg(header_only); }, "Cannot read JPEG picture"));
+  EXPECT_TRUE(FailsWith([&] { DecodeJpeg(fixtures::MakePng({})); }, "Not a JPEG file"));
+  EXPECT_TRUE(FailsWith([&] { DecodeJpeg({}); }, "empty"));
+}
+
+TEST(JpegDecoder, RefusesAbsurdSizesBeforeAllocatingPixels) {
+  auto data = fixtures::MakeJpeg(fixtures::PhotoLike(16, 16), JpegColour::kYCbCr);
+  // Rewrite the frame header's size to 30001 x 16.
+  for (std::size_t i = 0; i + 8 < data.size(); ++i) {
+    if (data[i] == 0xFF && data[i + 1] == 0xC0) {
+      data[i + 7] = 30001 >> 8;
+      data[i + 8] = 30001 & 0xFF;
+      break;
+    }
+  }
+  ResetPeakPixelBytes();
+  const std::size_t before = PeakPixelBytes();
+  EXPECT_TRUE(FailsWith([&] { DecodeJpeg(data); }, "too large"));
+  EXPECT_LT(PeakPixelBytes() - before, 1u << 20);
+}
+
+}  // namespace
+}  // namespace vantrel::picture
