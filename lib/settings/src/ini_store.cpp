@@ -26,9 +26,21 @@ bool BeginsSlotEntry(std::u16string_view line) {
 
 }  // namespace
 
-MemIniStore::MemIniStore(std::optional<std::string_view> file_bytes) { Parse(LinesFromBytes(file_bytes)); }
+MemIniStore::MemIniStore() : arena_(std::make_unique<detail::Arena>()) {}
 
-MemIniStore::MemIniStore(const Lines& file_lines) { Parse(file_lines); }
+MemIniStore::MemIniStore(std::optional<std::string_view> file_bytes) : MemIniStore() {
+  Parse(detail::DecodeLines(file_bytes, *arena_));
+}
+
+MemIniStore::MemIniStore(const Lines& file_lines) : MemIniStore() {
+  detail::Views views;
+  for (const auto& l : file_lines) views.push_back(arena_->Keep(l));
+  Parse(std::move(views));
+}
+
+MemIniStore::MemIniStore(MemIniStore&&) noexcept = default;
+MemIniStore& MemIniStore::operator=(MemIniStore&&) noexcept = default;
+MemIniStore::~MemIniStore() = default;
 
 // The slot-text entries stand behind the keys of the section, and the store
 // must hand them back as the entry writer wrote them: from the first line
@@ -41,25 +53,24 @@ MemIniStore::MemIniStore(const Lines& file_lines) { Parse(file_lines); }
 // A line that passes the writer's test but not the reader's is read as text
 // by the reader yet taken for an entry by the writer, which would leave it
 // behind at every save; it is defused like any such line of a slot text.
-void MemIniStore::Parse(const Lines& file_lines) {
+void MemIniStore::Parse(std::vector<std::u16string_view> file_lines) {
   constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
   std::size_t current = kNone;
-  Lines* raw = nullptr;
+  std::vector<std::u16string_view>* raw = nullptr;
   std::size_t pending_blanks = 0;
   for (std::size_t i = 0; i < file_lines.size(); ++i) {
-    const auto& line = file_lines[i];
+    auto& line = file_lines[i];
     if (raw) {
       if (detail::IsBlank(line)) {
         ++pending_blanks;
         continue;
       }
-      if (PassesEntryStartTest(line, kReaderBound)) {
-        raw->push_back(line);
-      } else {
+      if (!PassesEntryStartTest(line, kReaderBound)) {
         raw->insert(raw->end(), file_lines.begin() + static_cast<std::ptrdiff_t>(i - pending_blanks),
                     file_lines.begin() + static_cast<std::ptrdiff_t>(i));
-        raw->push_back(DefuseEntryStart(line));
+        if (PassesEntryStartTest(line, kWriterBound)) line = arena_->Keep(DefuseEntryStart(std::u16string(line)));
       }
+      raw->push_back(line);
       pending_blanks = 0;
       continue;
     }
@@ -145,15 +156,17 @@ void MemIniStore::WriteInteger(std::u16string_view section, std::u16string_view 
   WriteString(section, key, std::u16string(digits.begin(), digits.end()));
 }
 
-Lines MemIniStore::UpdateLines() const {
-  Lines out;
-  auto add = [&out](std::u16string line) {
-    if (line.find_first_of(u"\r\n") == std::u16string::npos) {
-      out.push_back(std::move(line));
+std::vector<std::u16string_view> MemIniStore::UpdateViews(detail::Arena& scratch) const {
+  detail::Views out;
+  auto add = [&](std::u16string line) {
+    const bool breaks = line.find_first_of(u"\r\n") != std::u16string::npos;
+    if (breaks) line += u"\r\n";
+    const auto kept = scratch.Keep(std::move(line));
+    if (!breaks) {
+      out.push_back(kept);
       return;
     }
-    line += u"\r\n";
-    for (auto& piece : SplitLines(line)) out.push_back(std::move(piece));
+    for (auto piece : detail::SplitViews(kept)) out.push_back(piece);
   };
   for (const auto& s : sections_) {
     add(u'[' + s.name + u']');
@@ -164,7 +177,15 @@ Lines MemIniStore::UpdateLines() const {
   return out;
 }
 
-std::string MemIniStore::UpdateFile() const { return LinesToBytes(UpdateLines()); }
+Lines MemIniStore::UpdateLines() const {
+  detail::Arena scratch;
+  return detail::LinesOf(UpdateViews(scratch));
+}
+
+std::string MemIniStore::UpdateFile() const {
+  detail::Arena scratch;
+  return detail::EncodeLines(UpdateViews(scratch));
+}
 
 // A value of the 32-bit signed range; hexadecimal digits are a 32-bit pattern,
 // so "$FFFFFFFF" reads as -1 (as the platform's reading does) and only more

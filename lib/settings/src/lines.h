@@ -1,9 +1,31 @@
 #pragma once
-// Helpers shared by the store and the entries; not part of the interface.
+// The lines of a file as views into text that an arena keeps, so that a save
+// or a load decodes the file into one buffer and moves no line text around.
+// Not part of the interface.
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "vantrel/settings/string_list.h"
 
 namespace vantrel::settings::detail {
+
+using Views = std::vector<std::u16string_view>;
+
+// Keeps texts at stable addresses for as long as it lives.
+class Arena {
+ public:
+  std::u16string_view Keep(std::u16string text) {
+    texts_.push_back(std::make_unique<std::u16string>(std::move(text)));
+    return *texts_.back();
+  }
+
+ private:
+  std::vector<std::unique_ptr<std::u16string>> texts_;
+};
 
 // Blank in the file's sense: empty, or only codes <= 32.
 bool IsBlank(std::u16string_view line);
@@ -11,5 +33,19 @@ bool IsBlank(std::u16string_view line);
 // Lone surrogates become U+FFFD, as the UTF-8 encoder writes them, so lines
 // kept in memory between steps equal the lines a re-read of the bytes gives.
 std::u16string WithoutLoneSurrogates(std::u16string_view s);
+
+Views SplitViews(std::u16string_view text);
+Views DecodeLines(std::optional<std::string_view> bytes, Arena& arena);  // throws EncodingError
+std::string EncodeLines(std::span<const std::u16string_view> lines);
+
+inline Views ViewsOf(const Lines& lines) { return Views(lines.begin(), lines.end()); }
+inline Lines LinesOf(std::span<const std::u16string_view> views) { return Lines(views.begin(), views.end()); }
+
+// The entry writer once per key, each call on the lines the call before wrote
+// (new lines are kept in arena), and the reader once per key.
+Views WriteEntries(std::span<const std::u16string_view> lines, std::span<const std::u16string_view> keys,
+                   std::span<const std::u16string> texts, Arena& arena);
+std::vector<std::u16string> ReadEntries(std::span<const std::u16string_view> lines,
+                                        std::span<const std::u16string_view> keys);
 
 }  // namespace vantrel::settings::detail

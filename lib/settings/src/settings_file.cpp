@@ -1,5 +1,8 @@
 #include "vantrel/settings/settings_file.h"
 
+#include <algorithm>
+
+#include "lines.h"
 #include "vantrel/settings/errors.h"
 #include "vantrel/settings/ini_store.h"
 #include "vantrel/settings/slot_text.h"
@@ -40,14 +43,16 @@ LoadResult LoadSettings(std::optional<std::string_view> file_bytes, std::int32_t
   LoadResult r;
   r.values.form1_left = current_left;
   try {
-    const MemIniStore store(LinesFromBytes(file_bytes));
+    const MemIniStore store(file_bytes);
     r.values.form1_left = store.ReadInteger(kSetupSection, kLeft, current_left);
     r.values.form1_top = store.ReadInteger(kSetupSection, kTop, 15);
     r.values.style_name = store.ReadString(kSetupSection, kStyle, u"Windows");
     r.values.image_kind_item_index = store.ReadInteger(kSetupSection, kImageKind, 0);
-    const Lines written = store.UpdateLines();
-    r.write_back = LinesToBytes(written);
-    for (std::size_t i = 0; i < kSlotCount; ++i) r.values.slot_texts[i] = ReadSlotText(written, SlotKeys()[i]);
+    detail::Arena scratch;
+    const auto written = store.UpdateViews(scratch);
+    r.write_back = detail::EncodeLines(written);
+    auto texts = detail::ReadEntries(written, SlotKeys());
+    std::move(texts.begin(), texts.end(), r.values.slot_texts.begin());
   } catch (const SettingsError& e) {
     r = LoadResult{};
     r.values.form1_left = current_left;
@@ -57,19 +62,18 @@ LoadResult LoadSettings(std::optional<std::string_view> file_bytes, std::int32_t
 }
 
 // The 61 rewrites chained in memory: each step gets the lines the previous
-// one would have written, without encoding them; the file is encoded once.
+// one would have written, kept as UTF-16; the file is encoded once.
 SaveResult SaveSettings(std::optional<std::string_view> file_bytes, const SettingsValues& values) {
   SaveResult r;
   try {
-    MemIniStore store(LinesFromBytes(file_bytes));
+    MemIniStore store(file_bytes);
     store.WriteInteger(kSetupSection, kLeft, values.form1_left);
     store.WriteInteger(kSetupSection, kTop, values.form1_top);
     store.WriteString(kSetupSection, kStyle, values.style_name);
     store.WriteInteger(kSetupSection, kImageKind, values.image_kind_item_index);
-    Lines lines = store.UpdateLines();
-    for (std::size_t i = 0; i < kSlotCount; ++i)
-      lines = WriteSlotText(std::move(lines), SlotKeys()[i], values.slot_texts[i]);
-    r.file_bytes = LinesToBytes(lines);
+    detail::Arena scratch;
+    r.file_bytes =
+        detail::EncodeLines(detail::WriteEntries(store.UpdateViews(scratch), SlotKeys(), values.slot_texts, scratch));
   } catch (const SettingsError& e) {
     r.error = e.Message();
   }

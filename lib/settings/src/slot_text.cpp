@@ -1,5 +1,8 @@
 #include "vantrel/settings/slot_text.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "lines.h"
 #include "vantrel/text/case.h"
 
@@ -34,61 +37,215 @@ std::u16string DefuseEntryStart(std::u16string line) {
 
 namespace {
 
-Lines EntryLines(std::u16string_view key, std::u16string_view text) {
-  Lines parts = SplitLines(detail::WithoutLoneSurrogates(text));
+constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
+
+// Which key's entry a line begins. Upper-cases only the few lines that have
+// the separator right behind a key's length.
+class KeyMatcher {
+ public:
+  explicit KeyMatcher(std::span<const std::u16string_view> keys) {
+    for (auto k : keys) {
+      upper_.push_back(text::Upper(k));
+      if (std::find(lengths_.begin(), lengths_.end(), k.size()) == lengths_.end()) lengths_.push_back(k.size());
+      // A line that begins such a key's entry always passes the writer's
+      // test, so it never lies inside an entry and no defused line begins it.
+      all_start_entries_ = all_start_entries_ && PassesEntryStartTest(upper_.back() + u"=..=", kWriterBound);
+    }
+    for (const auto& u : upper_)
+      canonical_.push_back(static_cast<std::size_t>(std::find(upper_.begin(), upper_.end(), u) - upper_.begin()));
+  }
+
+  // The first of the keys that the line's entry belongs to, or kNoKey. A key
+  // given twice (in any case) is always matched as its first occurrence.
+  std::size_t Match(std::u16string_view line) const {
+    for (auto len : lengths_) {
+      if (line.size() < len + kEntrySeparator.size() || line.substr(len, kEntrySeparator.size()) != kEntrySeparator)
+        continue;
+      const auto up = text::Upper(line.substr(0, len));
+      for (std::size_t i = 0; i < upper_.size(); ++i)
+        if (upper_[i] == up) return i;
+    }
+    return kNoKey;
+  }
+
+  std::size_t Canonical(std::size_t k) const { return canonical_[k]; }
+  bool AllStartEntries() const { return all_start_entries_; }
+
+ private:
+  std::vector<std::u16string> upper_;
+  std::vector<std::size_t> lengths_;
+  std::vector<std::size_t> canonical_;
+  bool all_start_entries_ = true;
+};
+
+detail::Views EntryViews(std::u16string_view key, std::u16string_view text, detail::Arena& arena) {
+  detail::Views parts = detail::SplitViews(arena.Keep(detail::WithoutLoneSurrogates(text)));
   std::u16string first(key);
   first += kEntrySeparator;
-  if (parts.empty()) return {std::move(first)};
-  first += parts[0];
-  parts[0] = std::move(first);
-  for (std::size_t i = 1; i < parts.size(); ++i) parts[i] = DefuseEntryStart(std::move(parts[i]));
+  if (!parts.empty()) first += parts[0];
+  if (parts.empty()) parts.emplace_back();
+  parts[0] = arena.Keep(std::move(first));
+  for (std::size_t i = 1; i < parts.size(); ++i)
+    if (PassesEntryStartTest(parts[i], kWriterBound)) parts[i] = arena.Keep(DefuseEntryStart(std::u16string(parts[i])));
   return parts;
 }
 
+// The file as a linked list of classified lines, so that a writer call
+// touches only the old entries it replaces and the lines it adds.
+class LineList {
+ public:
+  static constexpr std::uint32_t kEnd = static_cast<std::uint32_t>(-1);
+
+  LineList(std::span<const std::u16string_view> lines, const KeyMatcher& keys, std::size_t room) : keys_(keys) {
+    nodes_.reserve(lines.size() + room);
+    for (auto l : lines) InsertBefore(kEnd, l);
+  }
+
+  std::uint32_t InsertBefore(std::uint32_t at, std::u16string_view text) {
+    const auto id = static_cast<std::uint32_t>(nodes_.size());
+    const std::uint32_t prev = at == kEnd ? tail_ : nodes_[at].prev;
+    nodes_.push_back(Node{text, prev, at, keys_.Match(text), PassesEntryStartTest(text, kWriterBound),
+                          detail::IsBlank(text), false});
+    (prev == kEnd ? head_ : nodes_[prev].next) = id;
+    (at == kEnd ? tail_ : nodes_[at].prev) = id;
+    return id;
+  }
+
+  // Removes the line and returns the one that followed it.
+  std::uint32_t Remove(std::uint32_t id) {
+    Node& n = nodes_[id];
+    (n.prev == kEnd ? head_ : nodes_[n.prev].next) = n.next;
+    (n.next == kEnd ? tail_ : nodes_[n.next].prev) = n.prev;
+    n.removed = true;
+    return n.next;
+  }
+
+  // The lines that begin an entry, by key (canonical index), in file order.
+  std::vector<std::vector<std::uint32_t>> Occurrences(std::size_t keys) const {
+    std::vector<std::vector<std::uint32_t>> r(keys);
+    for (auto id = head_; id != kEnd; id = nodes_[id].next)
+      if (nodes_[id].key != kNoKey) r[nodes_[id].key].push_back(id);
+    return r;
+  }
+
+  std::uint32_t tail() const { return tail_; }
+  bool StartsEntry(std::uint32_t id) const { return nodes_[id].starts_entry; }
+  bool Blank(std::uint32_t id) const { return nodes_[id].blank; }
+  bool Removed(std::uint32_t id) const { return nodes_[id].removed; }
+
+  detail::Views Views() const {
+    detail::Views r;
+    for (auto id = head_; id != kEnd; id = nodes_[id].next) r.push_back(nodes_[id].text);
+    return r;
+  }
+
+ private:
+  struct Node {
+    std::u16string_view text;
+    std::uint32_t prev, next;
+    std::size_t key;
+    bool starts_entry, blank, removed;
+  };
+
+  const KeyMatcher& keys_;
+  std::vector<Node> nodes_;
+  std::uint32_t head_ = kEnd, tail_ = kEnd;
+};
+
 }  // namespace
 
-Lines WriteSlotText(Lines lines, std::u16string_view key, std::u16string_view text) {
-  const std::u16string prefix = EntryPrefix(key);
-  const Lines entry = EntryLines(key, text);
-  Lines out;
-  out.reserve(lines.size() + entry.size() + 1);
-  bool skipping = false;
-  bool written = false;
-  for (auto& line : lines) {
-    if (skipping) {
-      if (!PassesEntryStartTest(line, kWriterBound)) continue;  // a further line of the old entry
-      out.insert(out.end(), entry.begin(), entry.end());
-      out.push_back(std::move(line));
+namespace detail {
+
+// Each call does what the line-by-line writer does: an old entry's first line
+// and its further lines up to the next line passing the writer's test go, the
+// new entry takes their place before that line (which stays, even when it is
+// another occurrence of the key), and an entry that ran to the end of the
+// file is appended anew, after an empty line when the last line is not blank.
+Views WriteEntries(std::span<const std::u16string_view> lines, std::span<const std::u16string_view> keys,
+                   std::span<const std::u16string> texts, Arena& arena) {
+  const KeyMatcher matcher(keys);
+  std::vector<Views> entries;
+  std::size_t room = 1;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    entries.push_back(EntryViews(keys[k], texts[k], arena));
+    room += entries.back().size();
+  }
+  LineList list(lines, matcher, room);
+  auto occurrences = list.Occurrences(keys.size());
+
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    const std::size_t key = matcher.Canonical(k);
+    const Views& entry = entries[k];
+    // Without the guarantee above, entries of other keys may have come and
+    // gone inside the lines written so far: look again.
+    const auto old = matcher.AllStartEntries() ? std::move(occurrences[key]) : list.Occurrences(keys.size())[key];
+    std::vector<std::uint32_t> now;
+    std::uint32_t kept = LineList::kEnd;
+    bool written = false;
+    for (auto id : old) {
+      if (list.Removed(id)) continue;  // dropped as a further line of an earlier occurrence
+      if (id == kept) {                // ended the skip before: copied as it stands
+        now.push_back(id);
+        continue;
+      }
+      auto next = list.Remove(id);
+      while (next != LineList::kEnd && !list.StartsEntry(next)) next = list.Remove(next);
+      if (next == LineList::kEnd) continue;
+      now.push_back(list.InsertBefore(next, entry[0]));
+      for (std::size_t i = 1; i < entry.size(); ++i) list.InsertBefore(next, entry[i]);
+      kept = next;
       written = true;
-      skipping = false;
-    } else if (BeginsEntryOf(line, prefix)) {
-      skipping = true;
-    } else {
-      out.push_back(std::move(line));
     }
+    if (!written) {
+      if (list.tail() != LineList::kEnd && !list.Blank(list.tail())) list.InsertBefore(LineList::kEnd, u"");
+      now.push_back(list.InsertBefore(LineList::kEnd, entry[0]));
+      for (std::size_t i = 1; i < entry.size(); ++i) list.InsertBefore(LineList::kEnd, entry[i]);
+    }
+    occurrences[key] = std::move(now);
   }
-  if (!written) {
-    if (!out.empty() && !detail::IsBlank(out.back())) out.emplace_back();
-    out.insert(out.end(), entry.begin(), entry.end());
+  return list.Views();
+}
+
+std::vector<std::u16string> ReadEntries(std::span<const std::u16string_view> lines,
+                                        std::span<const std::u16string_view> keys) {
+  const KeyMatcher matcher(keys);
+  std::vector<std::u16string> texts(keys.size());
+  std::vector<bool> found(keys.size(), false);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t k = matcher.Match(lines[i]);
+    if (k == kNoKey || found[k]) continue;
+    found[k] = true;
+    std::u16string value(lines[i].substr(keys[k].size() + kEntrySeparator.size()));
+    for (std::size_t j = i + 1; j < lines.size() && !PassesEntryStartTest(lines[j], kReaderBound); ++j) {
+      if (!value.empty()) value += u"\r\n";
+      value += lines[j];
+    }
+    texts[k] = text::TrimRightControlAndBlank(value);
   }
-  return out;
+  for (std::size_t k = 0; k < keys.size(); ++k) texts[k] = texts[matcher.Canonical(k)];
+  return texts;
+}
+
+}  // namespace detail
+
+Lines WriteSlotTexts(Lines lines, std::span<const std::u16string_view> keys, std::span<const std::u16string> texts) {
+  detail::Arena arena;
+  return detail::LinesOf(detail::WriteEntries(detail::ViewsOf(lines), keys, texts, arena));
+}
+
+std::vector<std::u16string> ReadSlotTexts(const Lines& lines, std::span<const std::u16string_view> keys) {
+  return detail::ReadEntries(detail::ViewsOf(lines), keys);
+}
+
+Lines WriteSlotText(Lines lines, std::u16string_view key, std::u16string_view text) {
+  const std::u16string_view keys[] = {key};
+  const std::u16string texts[] = {std::u16string(text)};
+  return WriteSlotTexts(std::move(lines), keys, texts);
 }
 
 std::u16string ReadSlotText(const Lines& lines, std::u16string_view key) {
-  const std::u16string prefix = EntryPrefix(key);
-  std::u16string value;
-  bool in_entry = false;
-  for (const auto& line : lines) {
-    if (in_entry) {
-      if (PassesEntryStartTest(line, kReaderBound)) break;
-      if (!value.empty()) value += u"\r\n";
-      value += line;
-    } else if (BeginsEntryOf(line, prefix)) {
-      value = line.substr(prefix.size());
-      in_entry = true;
-    }
-  }
-  return std::u16string(text::TrimRightControlAndBlank(value));
+  const std::u16string_view keys[] = {key};
+  return std::move(ReadSlotTexts(lines, keys)[0]);
 }
 
 std::string WriteSlotTextFile(std::optional<std::string_view> file_bytes, std::u16string_view key,

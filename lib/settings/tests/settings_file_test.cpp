@@ -8,6 +8,7 @@
 #include "vantrel/settings/ini_store.h"
 #include "vantrel/settings/settings_file.h"
 #include "vantrel/settings/slot_text.h"
+#include "vantrel/text/case.h"
 
 using namespace vantrel::settings;
 using vantrel::settings::testing::Utf8;
@@ -232,6 +233,53 @@ TEST(SettingsFile, HandEditedKeysAreReadAndRewritten) {
   EXPECT_EQ(Lines(saved.begin(), saved.begin() + 3), (Lines{u"[SETUP]", u"STYLE_NAME=Aqua", u"Form1_Left=756"}));
 }
 
+// The entry writer and reader line by line, as the original runs them.
+Lines ReferenceWrite(const Lines& lines, std::u16string_view key, std::u16string_view text) {
+  const auto prefix = EntryPrefix(key);
+  Lines entry = SplitLines(text);
+  if (entry.empty()) entry.emplace_back();
+  entry[0] = std::u16string(key) + u"=..=" + entry[0];
+  for (std::size_t i = 1; i < entry.size(); ++i) entry[i] = DefuseEntryStart(entry[i]);
+  Lines out;
+  bool skipping = false, written = false;
+  for (const auto& l : lines) {
+    if (skipping) {
+      if (PassesEntryStartTest(l, kWriterBound)) {
+        out.insert(out.end(), entry.begin(), entry.end());
+        out.push_back(l);
+        written = true;
+        skipping = false;
+      }
+    } else if (BeginsEntryOf(l, prefix)) {
+      skipping = true;
+    } else {
+      out.push_back(l);
+    }
+  }
+  if (!written) {
+    if (!out.empty() && !vantrel::text::TrimControlAndBlank(out.back()).empty()) out.emplace_back();
+    out.insert(out.end(), entry.begin(), entry.end());
+  }
+  return out;
+}
+
+std::u16string ReferenceRead(const Lines& lines, std::u16string_view key) {
+  const auto prefix = EntryPrefix(key);
+  std::u16string value;
+  bool in_entry = false;
+  for (const auto& l : lines) {
+    if (in_entry) {
+      if (PassesEntryStartTest(l, kReaderBound)) break;
+      if (!value.empty()) value += u"\r\n";
+      value += l;
+    } else if (BeginsEntryOf(l, prefix)) {
+      value = l.substr(prefix.size());
+      in_entry = true;
+    }
+  }
+  return std::u16string(vantrel::text::TrimRightControlAndBlank(value));
+}
+
 // The original save: 61 rewrites, each parsing the bytes the step before wrote.
 std::string NaiveSave(std::optional<std::string_view> file, const SettingsValues& v) {
   MemIniStore store(file);
@@ -240,7 +288,8 @@ std::string NaiveSave(std::optional<std::string_view> file, const SettingsValues
   store.WriteString(u"SETUP", u"style_name", v.style_name);
   store.WriteInteger(u"SETUP", u"image_kind_ItemIndex", v.image_kind_item_index);
   std::string bytes = store.UpdateFile();
-  for (std::size_t i = 0; i < kSlotCount; ++i) bytes = WriteSlotTextFile(bytes, SlotKeys()[i], v.slot_texts[i]);
+  for (std::size_t i = 0; i < kSlotCount; ++i)
+    bytes = LinesToBytes(ReferenceWrite(LinesFromBytes(bytes), SlotKeys()[i], v.slot_texts[i]));
   return bytes;
 }
 
@@ -253,7 +302,8 @@ LoadResult NaiveLoad(std::optional<std::string_view> file, std::int32_t left) {
   r.values.style_name = store.ReadString(u"SETUP", u"style_name", u"Windows");
   r.values.image_kind_item_index = store.ReadInteger(u"SETUP", u"image_kind_ItemIndex", 0);
   r.write_back = store.UpdateFile();
-  for (std::size_t i = 0; i < kSlotCount; ++i) r.values.slot_texts[i] = ReadSlotTextFile(r.write_back, SlotKeys()[i]);
+  for (std::size_t i = 0; i < kSlotCount; ++i)
+    r.values.slot_texts[i] = ReferenceRead(LinesFromBytes(r.write_back), SlotKeys()[i]);
   return r;
 }
 

@@ -4,6 +4,7 @@
 // and writes the file; this type parses bytes and makes the bytes to write.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,14 +14,21 @@
 
 namespace vantrel::settings {
 
+namespace detail {
+class Arena;
+}
+
 class MemIniStore {
  public:
   // An empty store, as for a missing file.
-  MemIniStore() = default;
+  MemIniStore();
   // The store over a file's bytes (nullopt: no file). Throws EncodingError.
   explicit MemIniStore(std::optional<std::string_view> file_bytes);
   // The store over lines already decoded.
   explicit MemIniStore(const Lines& file_lines);
+  MemIniStore(MemIniStore&&) noexcept;
+  MemIniStore& operator=(MemIniStore&&) noexcept;
+  ~MemIniStore();
 
   std::u16string ReadString(std::u16string_view section, std::u16string_view key,
                             std::u16string_view default_value) const;
@@ -34,6 +42,9 @@ class MemIniStore {
   // bytes would see them).
   std::string UpdateFile() const;
   Lines UpdateLines() const;
+  // The same lines as views into the store and into scratch, for the
+  // settings file's own save and load; valid while both live.
+  std::vector<std::u16string_view> UpdateViews(detail::Arena& scratch) const;
 
  private:
   struct Line {
@@ -47,12 +58,13 @@ class MemIniStore {
     std::u16string upper;
     std::vector<Line> lines;
     // Lines from the first slot-text entry on, written back as they stand.
-    Lines raw;
+    std::vector<std::u16string_view> raw;
   };
 
-  void Parse(const Lines& file_lines);
+  void Parse(std::vector<std::u16string_view> file_lines);
   const Section* FindSection(std::u16string_view upper) const;
 
+  std::unique_ptr<detail::Arena> arena_;  // the text that raw lines view
   std::vector<Section> sections_;
 };
 

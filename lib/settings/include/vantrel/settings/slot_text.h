@@ -3,6 +3,7 @@
 // first line the key, "=..=" and the text's first line, then the further lines.
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,9 +32,15 @@ std::u16string EntryPrefix(std::u16string_view key);  // upper-cased key + "=..=
 std::u16string DefuseEntryStart(std::u16string line);
 
 // The writer on a file's lines (no file: no lines): the lines it writes back.
-// Linear in the number of lines; the lines are moved, not copied.
 Lines WriteSlotText(Lines lines, std::u16string_view key, std::u16string_view text);
 std::u16string ReadSlotText(const Lines& lines, std::u16string_view key);
+
+// The writer once per key in order, each call on the lines that the call
+// before wrote, and the reader once per key on the same lines. No key may be
+// another key followed by "=..=" (no line could begin the entries of both).
+// Each writer call costs the number of lines plus the entry it writes.
+Lines WriteSlotTexts(Lines lines, std::span<const std::u16string_view> keys, std::span<const std::u16string> texts);
+std::vector<std::u16string> ReadSlotTexts(const Lines& lines, std::span<const std::u16string_view> keys);
 
 // The same on file bytes (nullopt: no file). Throw EncodingError.
 std::string WriteSlotTextFile(std::optional<std::string_view> file_bytes, std::u16string_view key,
