@@ -32,12 +32,12 @@ TBitmap TBitmap::Uninitialized(int width, int height) {
   TBitmap bitmap;
   bitmap.width_ = width;
   bitmap.height_ = height;
-  bitmap.pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  bitmap.pixels_ = PixelBuffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   return bitmap;
 }
 
 TBitmap::TBitmap(int width, int height) : TBitmap(Uninitialized(width, height)) {
-  std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+  if (pixels_.size()) std::memset(pixels_.data(), 0, pixels_.size());
 }
 
 bool TBitmap::HasAlpha() const {

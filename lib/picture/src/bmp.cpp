@@ -122,7 +122,7 @@ void DecodeRle(Bytes data, std::size_t at, const Header& h, const Palette& palet
                TBitmap& out) {
   const int width = out.Width();
   const int height = out.Height();
-  std::fill(out.Pixels().begin(), out.Pixels().end(), std::uint8_t{0});
+  std::memset(out.Pixels().data(), 0, out.Pixels().size());
   int x = 0, y = 0;  // y counts from the bottom
   auto put = [&](int index) {
     if (x < width && y < height) {

@@ -20,7 +20,7 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
   auto* reader = static_cast<MemoryReader*>(gif->UserData);
   const std::size_t n =
       std::min(static_cast<std::size_t>(std::max(length, 0)), reader->data.size() - reader->offset);
-  std::memcpy(out, reader->data.data() + reader->offset, n);
+  if (n > 0) std::memcpy(out, reader->data.data() + reader->offset, n);
   reader->offset += n;
   return static_cast<int>(n);
 }
@@ -104,7 +104,7 @@ TBitmap DecodeGif(Bytes data) {
     CheckPictureSize(screen_w, screen_h);
 
     TBitmap canvas = TBitmap::Uninitialized(static_cast<int>(screen_w), static_cast<int>(screen_h));
-    PixelVector line(static_cast<std::size_t>(frame.Width));
+    PixelBuffer line(static_cast<std::size_t>(frame.Width));
     // The frame's rows are written as they come; the rest of the screen is
     // cleared afterwards, so a frame that fails early touches little memory.
     const int visible_x0 = std::clamp(frame.Left, 0, canvas.Width());

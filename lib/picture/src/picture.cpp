@@ -69,6 +69,7 @@ namespace detail {
 
 void FeedRows(const TBitmap& bitmap, RowSink& sink) {
   sink.Begin(bitmap.Width(), bitmap.Height());
+  if (bitmap.Empty()) return;
   for (int y = 0; y < bitmap.Height(); ++y) {
     std::memcpy(sink.RowBuffer(y), bitmap.Row(y), bitmap.Stride());
     sink.RowDone(y);

@@ -57,7 +57,7 @@ class Resampler final : public detail::RowSink {
       return;
     }
     source_width_ = source_width;
-    row_.resize(static_cast<std::size_t>(source_width) * 4);
+    row_ = PixelBuffer(static_cast<std::size_t>(source_width) * 4);
     across_ = Taps(source_width, width_);
     down_ = Taps(source_height, height_);
     std::stable_sort(down_.begin(), down_.end(),
@@ -108,7 +108,7 @@ class Resampler final : public detail::RowSink {
   int width_;
   int height_;
   int source_width_ = 0;
-  PixelVector row_;
+  PixelBuffer row_;
   std::vector<Tap> across_;
   std::vector<Tap> down_;
   std::size_t next_ = 0;

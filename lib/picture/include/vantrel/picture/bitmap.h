@@ -31,8 +31,8 @@ class TBitmap {
   const std::uint8_t* Row(int y) const {
     return pixels_.data() + Stride() * static_cast<std::size_t>(y);
   }
-  std::span<std::uint8_t> Pixels() { return pixels_; }
-  std::span<const std::uint8_t> Pixels() const { return pixels_; }
+  std::span<std::uint8_t> Pixels() { return {pixels_.data(), pixels_.size()}; }
+  std::span<const std::uint8_t> Pixels() const { return {pixels_.data(), pixels_.size()}; }
 
   // True when some pixel is not fully opaque.
   bool HasAlpha() const;
@@ -40,7 +40,7 @@ class TBitmap {
  private:
   int width_ = 0;
   int height_ = 0;
-  PixelVector pixels_;
+  PixelBuffer pixels_;
 };
 
 }  // namespace vantrel::picture

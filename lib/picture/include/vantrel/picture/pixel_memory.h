@@ -1,11 +1,13 @@
 #pragma once
 // Every pixel buffer of the library (decoded pictures, row buffers, scaling
-// accumulators) is allocated through PixelAllocator, which keeps a count of
+// accumulators) is a PixelBuffer or uses PixelAllocator; both keep a count of
 // the bytes in use and their peak. The benchmark reads the peak to show which
 // paths hold full-size pixels.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vantrel::picture {
@@ -35,15 +37,45 @@ struct PixelAllocator {
     pixel_memory_detail::Released(n * sizeof(T));
     std::allocator<T>().deallocate(p, n);
   }
-  // Decoders write every byte they allocate, so vectors are not zero-filled.
-  template <typename U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
   template <typename U>
   bool operator==(const PixelAllocator<U>&) const noexcept { return true; }
 };
 
-using PixelVector = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
+// Bytes of pixels, not initialised: a decoder writes every byte it asked for
+// (and a zero-filled std::vector would cost a pass over hundreds of
+// megabytes before a damaged file fails on its first row).
+class PixelBuffer {
+ public:
+  PixelBuffer() = default;
+  explicit PixelBuffer(std::size_t size)
+      : data_(size ? std::make_unique_for_overwrite<std::uint8_t[]>(size) : nullptr), size_(size) {
+    pixel_memory_detail::Allocated(size_);
+  }
+  PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.size_) {
+    if (size_) std::copy(other.begin(), other.end(), data_.get());
+  }
+  PixelBuffer(PixelBuffer&& other) noexcept
+      : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)) {}
+  PixelBuffer& operator=(PixelBuffer other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    return *this;
+  }
+  ~PixelBuffer() { pixel_memory_detail::Released(size_); }
+
+  std::uint8_t* data() { return data_.get(); }
+  const std::uint8_t* data() const { return data_.get(); }
+  std::size_t size() const { return size_; }
+  std::uint8_t* begin() { return data_.get(); }
+  std::uint8_t* end() { return data_.get() + size_; }
+  const std::uint8_t* begin() const { return data_.get(); }
+  const std::uint8_t* end() const { return data_.get() + size_; }
+  std::uint8_t& operator[](std::size_t i) { return data_[i]; }
+  const std::uint8_t& operator[](std::size_t i) const { return data_[i]; }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> data_;
+  std::size_t size_ = 0;
+};
 
 }  // namespace vantrel::picture
