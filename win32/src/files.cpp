@@ -1,0 +1,95 @@
+#include "vantrel/win32/files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "vantrel/forms/exception.h"
+#include "vantrel/settings/errors.h"
+#include "vantrel/text/utf.h"
+#include "vantrel/win32/handles.h"
+#include "vantrel/win32/system_error.h"
+#include "vantrel/win32/wide.h"
+
+namespace vantrel::win32 {
+namespace {
+
+[[noreturn]] void ThrowFileError(const std::u16string& path, DWORD code) {
+  throw forms::EOSError(settings::CannotCreateFileMessage(FullPath(path), SystemMessage(code)), code);
+}
+
+// The error code of the first failing write or of the flush; ERROR_SUCCESS when all went to disk.
+DWORD WriteAndFlush(HANDLE file, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) return ::GetLastError();
+    if (written == 0) return ERROR_WRITE_FAULT;
+    done += written;
+  }
+  return ::FlushFileBuffers(file) ? ERROR_SUCCESS : ::GetLastError();
+}
+
+}  // namespace
+
+std::u16string FullPath(const std::u16string& path) {
+  DWORD n = ::GetFullPathNameW(W(path), 0, nullptr, nullptr);
+  if (n == 0) return path;
+  std::wstring buffer(n, L'\0');
+  n = ::GetFullPathNameW(W(path), n, buffer.data(), nullptr);
+  buffer.resize(n);
+  return U16(buffer);
+}
+
+std::u16string FolderOf(const std::u16string& path) {
+  auto cut = path.find_last_of(u"\\/");
+  return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut + 1);
+}
+
+std::optional<std::string> ReadWholeFile(const std::u16string& path) {
+  DWORD attributes = ::GetFileAttributesW(W(path));
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    DWORD code = ::GetLastError();
+    if (attributes == INVALID_FILE_ATTRIBUTES && code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND)
+      ThrowFileError(path, code);
+    return std::nullopt;
+  }
+  UniqueFile file(::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) ThrowFileError(path, ::GetLastError());
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(file.get(), &size)) ThrowFileError(path, ::GetLastError());
+  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD got = 0;
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    if (!::ReadFile(file.get(), bytes.data() + done, chunk, &got, nullptr)) ThrowFileError(path, ::GetLastError());
+    if (got == 0) break;
+    done += got;
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+void ReplaceFileAtomically(const std::u16string& path, const std::string& bytes) {
+  const std::u16string temp =
+      path + u"." + vantrel::text::FromUtf8(std::to_string(::GetCurrentProcessId())) + u".tmp";
+  {
+    UniqueFile file(::CreateFileW(W(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) ThrowFileError(path, ::GetLastError());
+    if (DWORD code = WriteAndFlush(file.get(), bytes); code != ERROR_SUCCESS) {
+      file.reset();
+      ::DeleteFileW(W(temp));
+      ThrowFileError(path, code);
+    }
+  }
+  if (!::MoveFileExW(W(temp), W(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DWORD code = ::GetLastError();
+    ::DeleteFileW(W(temp));
+    ThrowFileError(path, code);
+  }
+}
+
+}  // namespace vantrel::win32

@@ -1,0 +1,361 @@
+#include "vantrel/forms/forms.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <algorithm>
+
+#include "vantrel/forms/style.h"
+#include "vantrel/text/case.h"
+#include "vantrel/text/utf.h"
+#include "vantrel/win32/system_error.h"
+#include "vantrel/win32/wide.h"
+
+namespace vantrel::forms {
+
+using vantrel::win32::W;
+
+TApplication* Application = nullptr;
+
+Exception::Exception(std::u16string message)
+    : message_(std::move(message)), utf8_(vantrel::text::EncodeUtf8(message_)) {}
+
+namespace {
+
+// Functions that older Windows versions lack, looked up when present.
+UINT WindowDpi(HWND hwnd) {
+  using Fn = UINT(WINAPI*)(HWND);
+  static auto fn = reinterpret_cast<Fn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (fn && hwnd) {
+    UINT dpi = fn(hwnd);
+    if (dpi) return dpi;
+  }
+  vantrel::win32::WindowDc dc(nullptr);
+  return static_cast<UINT>(::GetDeviceCaps(dc.get(), LOGPIXELSX));
+}
+
+void AdjustForDpi(RECT* rc, DWORD style, DWORD exStyle, UINT dpi) {
+  using Fn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static auto fn = reinterpret_cast<Fn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  if (fn) {
+    fn(rc, style, FALSE, exStyle, dpi);
+  } else {
+    ::AdjustWindowRectEx(rc, style, FALSE, exStyle);
+  }
+}
+
+void UseDarkTitleBar(HWND hwnd, bool dark) {
+  using Fn = HRESULT(WINAPI*)(HWND, DWORD, const void*, DWORD);
+  static HMODULE dwm = ::LoadLibraryW(L"dwmapi.dll");
+  static auto fn =
+      dwm ? reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(dwm, "DwmSetWindowAttribute"))) : nullptr;
+  if (!fn) return;
+  BOOL value = dark ? TRUE : FALSE;
+  constexpr DWORD kImmersiveDarkMode = 20;
+  fn(hwnd, kImmersiveDarkMode, &value, sizeof value);
+}
+
+std::u16string ModulePath() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n < buffer.size()) {
+      buffer.resize(n);
+      return vantrel::win32::U16(buffer);
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::u16string TitleOf(const std::u16string& exePath) {
+  std::u16string name = exePath.substr(exePath.find_last_of(u"\\/") + 1);
+  name = name.substr(0, name.find(u'.'));
+  if (name.size() > 1) name = name.substr(0, 1) + vantrel::text::Lower(name.substr(1));
+  return name;
+}
+
+// Windows of this thread that a modal box disables and gives back afterwards.
+class TaskWindowsDisabled {
+ public:
+  TaskWindowsDisabled() {
+    active_ = ::GetActiveWindow();
+    ::EnumThreadWindows(::GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(this));
+    for (HWND w : disabled_) ::EnableWindow(w, FALSE);
+  }
+  TaskWindowsDisabled(const TaskWindowsDisabled&) = delete;
+  TaskWindowsDisabled& operator=(const TaskWindowsDisabled&) = delete;
+  ~TaskWindowsDisabled() {
+    for (HWND w : disabled_)
+      if (::IsWindow(w)) ::EnableWindow(w, TRUE);
+    if (active_ && ::IsWindow(active_)) ::SetActiveWindow(active_);
+  }
+  HWND Owner() const { return active_; }
+
+ private:
+  static BOOL CALLBACK Collect(HWND w, LPARAM self) {
+    if (::IsWindowVisible(w) && ::IsWindowEnabled(w))
+      reinterpret_cast<TaskWindowsDisabled*>(self)->disabled_.push_back(w);
+    return TRUE;
+  }
+  HWND active_;
+  std::vector<HWND> disabled_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- TForm
+
+TForm::TForm(TComponent* owner, const wchar_t* windowClass, int clientWidth, int clientHeight, TBorderStyle border)
+    : TControl(owner),
+      windowClass_(windowClass),
+      border_(border),
+      clientWidth_(clientWidth),
+      clientHeight_(clientHeight) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  if (!::GetClassInfoExW(instance, windowClass, &wc)) {
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = &TControl::ClassProc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.hIconSm = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                 ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
+    wc.lpszClassName = windowClass;
+    if (!::RegisterClassExW(&wc)) throw EOSError(u"Cannot register the window class", ::GetLastError());
+  }
+  WindowSpec spec = Spec();
+  HWND hwnd = ::CreateWindowExW(spec.exStyle, windowClass, L"", spec.style, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
+                                nullptr, nullptr, instance, static_cast<TControl*>(this));
+  if (!hwnd) throw EOSError(u"Cannot create the window", ::GetLastError());
+  HandleCreated();
+}
+
+TForm::~TForm() = default;
+
+TControl::WindowSpec TForm::Spec() const {
+  if (border_ == TBorderStyle::bsDialog)
+    return {windowClass_, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME,
+            WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT};
+  return {windowClass_, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
+          WS_EX_APPWINDOW | WS_EX_CONTROLPARENT};
+}
+
+void TForm::HandleCreated() {
+  dpi_ = static_cast<int>(WindowDpi(Handle()));
+  if (!tooltip_) {
+    tooltip_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                                     ::GetModuleHandleW(nullptr), nullptr));
+    // A width limit makes the tooltip honour line breaks.
+    ::SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, Scale(600));
+  }
+  ApplyClientSize();
+  StyleChanged();
+}
+
+void TForm::ApplyClientSize() {
+  RECT rc{0, 0, Scale(clientWidth_), Scale(clientHeight_)};
+  WindowSpec spec = Spec();
+  AdjustForDpi(&rc, spec.style, spec.exStyle, static_cast<UINT>(dpi_));
+  ::SetWindowPos(Handle(), nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Realign();
+}
+
+void TForm::SetClientSize(int width, int height) {
+  clientWidth_ = width;
+  clientHeight_ = height;
+  ApplyClientSize();
+}
+
+int TForm::FormLeft() const {
+  RECT rc;
+  ::GetWindowRect(Handle(), &rc);
+  return rc.left;
+}
+
+int TForm::FormTop() const {
+  RECT rc;
+  ::GetWindowRect(Handle(), &rc);
+  return rc.top;
+}
+
+void TForm::SetFormLeft(int left) {
+  ::SetWindowPos(Handle(), nullptr, left, FormTop(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::SetFormTop(int top) {
+  ::SetWindowPos(Handle(), nullptr, FormLeft(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+  formStyle_ = style;
+  ::SetWindowPos(Handle(), style == TFormStyle::fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+void TForm::Show() {
+  ::ShowWindow(Handle(), SW_SHOWNORMAL);
+  ::SetForegroundWindow(Handle());
+}
+
+void TForm::Hide() { ::ShowWindow(Handle(), SW_HIDE); }
+
+void TForm::Close() { ::SendMessageW(Handle(), WM_CLOSE, 0, 0); }
+
+void TForm::DoCreate() {
+  if (OnCreate) Guarded([this] { OnCreate(this); });
+}
+
+void TForm::DoDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  if (Handle()) ::ShowWindow(Handle(), SW_HIDE);
+  if (OnDestroy) Guarded([this] { OnDestroy(this); });
+}
+
+LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  TMessage message{msg, wp, lp, 0};
+  Dispatch(message);
+  return message.Result;
+}
+
+void TForm::Dispatch(TMessage& message) { DefaultDispatch(message); }
+
+void TForm::DefaultDispatch(TMessage& m) {
+  switch (m.Msg) {
+    case WM_ACTIVATE:
+      if (LOWORD(m.WParam) != WA_INACTIVE && OnActivate) Guarded([this] { OnActivate(this); });
+      break;
+    case WM_CLOSE:
+      Hide();
+      if (Application && Application->MainForm() == this) Application->Terminate();
+      m.Result = 0;
+      return;
+    case WM_COMMAND:
+      if (m.LParam == 0 && HIWORD(m.WParam) == 0) {
+        // A popup menu's command: the item of that number among the form's menus.
+        int command = LOWORD(m.WParam);
+        for (int i = 0; i < ComponentCount(); ++i) {
+          auto* menu = dynamic_cast<TPopupMenu*>(Components(i));
+          TMenuItem* item = menu ? menu->FindCommand(command) : nullptr;
+          if (item) {
+            if (item->OnClick) item->OnClick(item);
+            m.Result = 0;
+            return;
+          }
+        }
+      }
+      break;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(m.WParam), reinterpret_cast<const RECT*>(m.LParam));
+      m.Result = 0;
+      return;
+    default:
+      break;
+  }
+  m.Result = TControl::WndProc(m.Msg, m.WParam, m.LParam);
+}
+
+void TForm::OnDpiChanged(int dpi, const RECT* suggested) {
+  dpi_ = dpi;
+  if (suggested)
+    ::SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  StyleChanged();
+  ForEachDescendant([](TControl* c) { c->StyleChanged(); });
+  ApplyClientSize();
+  ForEachDescendant([](TControl* c) { c->Realign(); });
+}
+
+// ---------------------------------------------------------------- TApplication
+
+TApplication::TApplication() { Application = this; }
+
+TApplication::~TApplication() {
+  DestroyForms();
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_WIN95_CLASSES};
+  ::InitCommonControlsEx(&icc);
+  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  vantrel::win32::UseSystemCaseMapping();
+}
+
+void TApplication::Run() {
+  if (!mainForm_) return;
+  mainForm_->Show();
+  MSG msg;
+  while (!terminated_ && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+void TApplication::Terminate() {
+  if (terminated_) return;
+  terminated_ = true;
+  ::PostQuitMessage(0);
+}
+
+void TApplication::DestroyForms() noexcept {
+  // Destruction events first, each while every form still exists.
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->DoDestroy();
+  while (!forms_.empty()) {
+    auto last = std::move(forms_.back());
+    forms_.pop_back();
+  }
+  mainForm_ = nullptr;
+}
+
+std::u16string TApplication::ExeName() const { return ModulePath(); }
+
+std::u16string TApplication::Title() const { return TitleOf(ModulePath()); }
+
+void TApplication::Minimize() {
+  if (mainForm_) ::ShowWindow(mainForm_->Handle(), SW_MINIMIZE);
+}
+
+void TApplication::Restore() {
+  if (mainForm_) ::ShowWindow(mainForm_->Handle(), SW_RESTORE);
+}
+
+int TApplication::MessageBox(const std::u16string& text, const std::u16string& caption, UINT flags) {
+  TaskWindowsDisabled modal;
+  HWND owner = modal.Owner();
+  if (!owner && mainForm_ && ::IsWindowVisible(mainForm_->Handle())) owner = mainForm_->Handle();
+  return ::MessageBoxW(owner, W(text), W(caption), flags);
+}
+
+void TApplication::ShowMessage(const std::u16string& text) { MessageBox(text, Title(), MB_OK); }
+
+void TApplication::ShowException(const Exception& e) { MessageBox(e.Message(), Title(), MB_OK | MB_ICONSTOP); }
+
+void TApplication::ShowException(const std::exception& e) {
+  if (auto* own = dynamic_cast<const Exception*>(&e)) return ShowException(*own);
+  ShowException(Exception(vantrel::text::FromUtf8(e.what())));
+}
+
+void ShowMessage(const std::u16string& text) {
+  if (Application) return Application->ShowMessage(text);
+  ::MessageBoxW(nullptr, W(text), W(TitleOf(ModulePath())), MB_OK | MB_SETFOREGROUND);
+}
+
+void TForm::StyleChanged() {
+  TControl::StyleChanged();
+  UseDarkTitleBar(Handle(), TStyleManager::Colors().dark);
+  if (tooltip_) {
+    const StyleColors& c = TStyleManager::Colors();
+    ::SendMessageW(tooltip_.get(), TTM_SETTIPBKCOLOR, c.hint, 0);
+    ::SendMessageW(tooltip_.get(), TTM_SETTIPTEXTCOLOR, c.hintText, 0);
+    ::SendMessageW(tooltip_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+  }
+}
+
+}  // namespace vantrel::forms
