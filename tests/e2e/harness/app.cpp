@@ -47,6 +47,19 @@ std::string Joined(const std::vector<std::wstring>& texts) {
     return out;
 }
 
+// Every program the test starts ends with the test process, also when ctest kills it at
+// its timeout: a survivor would hold the single-instance mutex for every later test.
+HANDLE TestJob() {
+    static const Handle job = [] {
+        Handle j(CreateJobObjectW(nullptr, nullptr));
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(j.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        return j;
+    }();
+    return job.get();
+}
+
 }  // namespace
 
 TempDir::TempDir() {
@@ -96,13 +109,15 @@ Process::Process(const std::filesystem::path& exe) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(),
-                        &startup, &info))
+    if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        dir.c_str(), &startup, &info))
         throw std::runtime_error("CreateProcessW failed for " + Utf8(exe.wstring()) + ", error " +
                                  std::to_string(GetLastError()));
     process_.reset(info.hProcess);
     thread_.reset(info.hThread);
     pid_ = info.dwProcessId;
+    AssignProcessToJobObject(TestJob(), process_.get());
+    ResumeThread(thread_.get());
 }
 
 Process::~Process() {

@@ -92,6 +92,10 @@ Image CaptureScreen(const RECT& area) {
     return image;
 }
 
+Image CaptureScreen() {
+    return CaptureScreen({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+}
+
 Image CaptureWindow(HWND window) {
     SetForegroundWindow(window);
     WaitFor([&] { return GetForegroundWindow() == window; }, 1s);

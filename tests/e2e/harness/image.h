@@ -17,6 +17,8 @@ struct Image {
 
 // What the screen shows in that rectangle (screen coordinates).
 Image CaptureScreen(const RECT& area);
+// The whole screen (the Wine desktop), message boxes and all.
+Image CaptureScreen();
 // The window as shown, frame included; it is fronted first so nothing covers it.
 Image CaptureWindow(HWND window);
 // The client area as shown.
