@@ -1,11 +1,13 @@
 // Save and load of a settings file whose 60 slots hold 4 KiB multi-line
 // texts, beside the original way of 61 rewrites through a real file.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "vantrel/settings/ini_store.h"
 #include "vantrel/settings/settings_file.h"
@@ -39,12 +41,19 @@ std::string ReadFile(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The median of the runs: the machine may be shared, and the median keeps
+// other work's bursts out of the figure.
 template <class F>
 double MicrosPerRun(int runs, F&& f) {
   f();  // warm up
-  const auto start = Clock::now();
-  for (int i = 0; i < runs; ++i) f();
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / runs;
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    f();
+    times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
 }
 
 // The original save: the store's write and 60 entry writes, each reading and

@@ -65,10 +65,11 @@ void MemIniStore::Parse(std::vector<std::u16string_view> file_lines) {
         ++pending_blanks;
         continue;
       }
-      if (!PassesEntryStartTest(line, kReaderBound)) {
+      const std::size_t p = detail::EntryStart(line, kWriterBound);
+      if (p == 0 || p > kReaderBound) {
         raw->insert(raw->end(), file_lines.begin() + static_cast<std::ptrdiff_t>(i - pending_blanks),
                     file_lines.begin() + static_cast<std::ptrdiff_t>(i));
-        if (PassesEntryStartTest(line, kWriterBound)) line = arena_->Keep(DefuseEntryStart(std::u16string(line)));
+        if (p) line = arena_->Keep(DefuseEntryStart(std::u16string(line)));
       }
       raw->push_back(line);
       pending_blanks = 0;

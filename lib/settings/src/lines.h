@@ -34,6 +34,10 @@ bool IsBlank(std::u16string_view line);
 // kept in memory between steps equal the lines a re-read of the bytes gives.
 std::u16string WithoutLoneSurrogates(std::u16string_view s);
 
+// The position (from 1) of the line's first "=..=" when the line passes the
+// entry-start test with this bound, 0 when it does not.
+std::size_t EntryStart(std::u16string_view line, std::size_t bound);
+
 Views SplitViews(std::u16string_view text);
 Views DecodeLines(std::optional<std::string_view> bytes, Arena& arena);  // throws EncodingError
 std::string EncodeLines(std::span<const std::u16string_view> lines);

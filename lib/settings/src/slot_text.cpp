@@ -8,16 +8,23 @@
 
 namespace vantrel::settings {
 
+namespace detail {
+
+std::size_t EntryStart(std::u16string_view line, std::size_t bound) {
+  const std::size_t end = std::min(line.size(), bound + kEntrySeparator.size() - 1);
+  for (std::size_t i = 0; i + 3 < end; ++i) {
+    if (line[i] != u'=' || line[i + 1] != u'.' || line[i + 2] != u'.' || line[i + 3] != u'=') continue;
+    const auto key_part = text::TrimControlAndBlank(line.substr(0, i));
+    return !key_part.empty() && key_part.find(u' ') == std::u16string_view::npos ? i + 1 : 0;
+  }
+  return 0;
+}
+
+}  // namespace detail
+
 // Upper-casing neither makes nor moves "=", ".", the blank or any code <= 32,
 // and keeps the number of code units, so the test reads the line as it is.
-bool PassesEntryStartTest(std::u16string_view line, std::size_t bound) {
-  if (bound == 0) return false;
-  const auto head = line.substr(0, bound - 1 + kEntrySeparator.size());
-  const auto p = head.find(kEntrySeparator);
-  if (p == std::u16string_view::npos) return false;
-  const auto key_part = text::TrimControlAndBlank(line.substr(0, p));
-  return !key_part.empty() && key_part.find(u' ') == std::u16string_view::npos;
-}
+bool PassesEntryStartTest(std::u16string_view line, std::size_t bound) { return detail::EntryStart(line, bound) != 0; }
 
 std::u16string EntryPrefix(std::u16string_view key) {
   return text::Upper(key) + std::u16string(kEntrySeparator);
@@ -79,14 +86,15 @@ class KeyMatcher {
 };
 
 detail::Views EntryViews(std::u16string_view key, std::u16string_view text, detail::Arena& arena) {
-  detail::Views parts = detail::SplitViews(arena.Keep(detail::WithoutLoneSurrogates(text)));
+  const bool lone = std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+  detail::Views parts = detail::SplitViews(lone ? arena.Keep(detail::WithoutLoneSurrogates(text)) : text);
   std::u16string first(key);
   first += kEntrySeparator;
   if (!parts.empty()) first += parts[0];
   if (parts.empty()) parts.emplace_back();
   parts[0] = arena.Keep(std::move(first));
   for (std::size_t i = 1; i < parts.size(); ++i)
-    if (PassesEntryStartTest(parts[i], kWriterBound)) parts[i] = arena.Keep(DefuseEntryStart(std::u16string(parts[i])));
+    if (detail::EntryStart(parts[i], kWriterBound)) parts[i] = arena.Keep(DefuseEntryStart(std::u16string(parts[i])));
   return parts;
 }
 
@@ -95,16 +103,18 @@ detail::Views EntryViews(std::u16string_view key, std::u16string_view text, deta
 class LineList {
  public:
   static constexpr std::uint32_t kEnd = static_cast<std::uint32_t>(-1);
+  static constexpr std::uint32_t kNoNodeKey = static_cast<std::uint32_t>(kNoKey);
 
   LineList(std::span<const std::u16string_view> lines, const KeyMatcher& keys, std::size_t room) : keys_(keys) {
-    nodes_.reserve(lines.size() + room);
+    nodes_.reserve(lines.size() + room);  // room: every line the writer calls may add
     for (auto l : lines) InsertBefore(kEnd, l);
   }
 
   std::uint32_t InsertBefore(std::uint32_t at, std::u16string_view text) {
     const auto id = static_cast<std::uint32_t>(nodes_.size());
     const std::uint32_t prev = at == kEnd ? tail_ : nodes_[at].prev;
-    nodes_.push_back(Node{text, prev, at, keys_.Match(text), PassesEntryStartTest(text, kWriterBound),
+    nodes_.push_back(Node{text, prev, at, static_cast<std::uint32_t>(keys_.Match(text)),
+                          detail::EntryStart(text, kWriterBound) != 0,
                           detail::IsBlank(text), false});
     (prev == kEnd ? head_ : nodes_[prev].next) = id;
     (at == kEnd ? tail_ : nodes_[at].prev) = id;
@@ -124,7 +134,7 @@ class LineList {
   std::vector<std::vector<std::uint32_t>> Occurrences(std::size_t keys) const {
     std::vector<std::vector<std::uint32_t>> r(keys);
     for (auto id = head_; id != kEnd; id = nodes_[id].next)
-      if (nodes_[id].key != kNoKey) r[nodes_[id].key].push_back(id);
+      if (nodes_[id].key != kNoNodeKey) r[nodes_[id].key].push_back(id);
     return r;
   }
 
@@ -143,7 +153,7 @@ class LineList {
   struct Node {
     std::u16string_view text;
     std::uint32_t prev, next;
-    std::size_t key;
+    std::uint32_t key;
     bool starts_entry, blank, removed;
   };
 
@@ -165,10 +175,10 @@ Views WriteEntries(std::span<const std::u16string_view> lines, std::span<const s
                    std::span<const std::u16string> texts, Arena& arena) {
   const KeyMatcher matcher(keys);
   std::vector<Views> entries;
-  std::size_t room = 1;
+  std::size_t room = 0;
   for (std::size_t k = 0; k < keys.size(); ++k) {
     entries.push_back(EntryViews(keys[k], texts[k], arena));
-    room += entries.back().size();
+    room += entries.back().size() + 1;  // and an empty line before it
   }
   LineList list(lines, matcher, room);
   auto occurrences = list.Occurrences(keys.size());
@@ -216,7 +226,7 @@ std::vector<std::u16string> ReadEntries(std::span<const std::u16string_view> lin
     if (k == kNoKey || found[k]) continue;
     found[k] = true;
     std::u16string value(lines[i].substr(keys[k].size() + kEntrySeparator.size()));
-    for (std::size_t j = i + 1; j < lines.size() && !PassesEntryStartTest(lines[j], kReaderBound); ++j) {
+    for (std::size_t j = i + 1; j < lines.size() && !detail::EntryStart(lines[j], kReaderBound); ++j) {
       if (!value.empty()) value += u"\r\n";
       value += lines[j];
     }
