@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 #include "vantrel/picture/error.h"
@@ -27,18 +28,41 @@ std::size_t PixelBytesInUse() { return g_in_use.load(); }
 std::size_t PeakPixelBytes() { return g_peak.load(); }
 void ResetPeakPixelBytes() { g_peak.store(g_in_use.load()); }
 
-TBitmap TBitmap::Uninitialized(int width, int height) {
+PixelBuffer::PixelBuffer(std::size_t size, Fill fill) {
+  if (size == 0) return;
+  void* p = fill == kZeroed ? std::calloc(size, 1) : std::malloc(size);
+  if (p == nullptr) {
+    throw PictureError("Not enough memory for the picture's pixels (" +
+                       std::to_string(size / 1048576) + " MiB)");
+  }
+  data_.reset(static_cast<std::uint8_t*>(p));
+  size_ = size;
+  pixel_memory_detail::Allocated(size_);
+}
+
+PixelBuffer::PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.size_, kUninitialised) {
+  if (size_) std::memcpy(data_.get(), other.data_.get(), size_);
+}
+
+void PixelBuffer::Free::operator()(std::uint8_t* p) const noexcept { std::free(p); }
+
+namespace {
+PixelBuffer PixelsFor(int width, int height, PixelBuffer::Fill fill) {
   CheckPictureSize(width, height);
+  return PixelBuffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, fill);
+}
+}  // namespace
+
+TBitmap TBitmap::Uninitialized(int width, int height) {
   TBitmap bitmap;
+  bitmap.pixels_ = PixelsFor(width, height, PixelBuffer::kUninitialised);
   bitmap.width_ = width;
   bitmap.height_ = height;
-  bitmap.pixels_ = PixelBuffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   return bitmap;
 }
 
-TBitmap::TBitmap(int width, int height) : TBitmap(Uninitialized(width, height)) {
-  if (pixels_.size()) std::memset(pixels_.data(), 0, pixels_.size());
-}
+TBitmap::TBitmap(int width, int height)
+    : width_(width), height_(height), pixels_(PixelsFor(width, height, PixelBuffer::kZeroed)) {}
 
 bool TBitmap::HasAlpha() const {
   for (std::size_t i = 3; i < pixels_.size(); i += 4) {

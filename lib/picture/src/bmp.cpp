@@ -117,12 +117,11 @@ Palette ReadPalette(Bytes data, const Header& h, std::size_t pixels_at) {
 }
 
 // RLE8 / RLE4: runs of palette indices, escapes for end of line, end of
-// picture and moves. Pixels that a move skips stay transparent.
+// picture and moves, into a zeroed bitmap: what a move skips stays transparent.
 void DecodeRle(Bytes data, std::size_t at, const Header& h, const Palette& palette,
                TBitmap& out) {
   const int width = out.Width();
   const int height = out.Height();
-  std::memset(out.Pixels().data(), 0, out.Pixels().size());
   int x = 0, y = 0;  // y counts from the bottom
   auto put = [&](int index) {
     if (x < width && y < height) {
@@ -192,7 +191,7 @@ TBitmap DecodeBmp(Bytes data) {
 
   if (h.compression == kRle8 || h.compression == kRle4) {
     if (at > data.size()) Fail("the data is truncated");
-    TBitmap out = TBitmap::Uninitialized(w, ht);
+    TBitmap out(w, ht);  // zeroed: what a move skips stays transparent
     DecodeRle(data, at, h, palette, out);
     return out;
   }

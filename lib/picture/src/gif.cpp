@@ -103,10 +103,10 @@ TBitmap DecodeGif(Bytes data) {
     const long long screen_h = gif->SHeight > 0 ? gif->SHeight : 0LL + frame.Top + frame.Height;
     CheckPictureSize(screen_w, screen_h);
 
-    TBitmap canvas = TBitmap::Uninitialized(static_cast<int>(screen_w), static_cast<int>(screen_h));
-    PixelBuffer line(static_cast<std::size_t>(frame.Width));
-    // The frame's rows are written as they come; the rest of the screen is
-    // cleared afterwards, so a frame that fails early touches little memory.
+    // Zeroed: what the frame leaves uncovered is transparent.
+    TBitmap canvas(static_cast<int>(screen_w), static_cast<int>(screen_h));
+    if (canvas.Empty()) return canvas;
+    PixelBuffer line(static_cast<std::size_t>(frame.Width), PixelBuffer::kUninitialised);
     const int visible_x0 = std::clamp(frame.Left, 0, canvas.Width());
     const int visible_x1 = std::clamp(frame.Left + frame.Width, 0, canvas.Width());
     for (int i = 0; i < frame.Height; ++i) {
@@ -127,18 +127,6 @@ TBitmap DecodeGif(Bytes data) {
           px[3] = 255;
         }
       }
-    }
-    const int frame_y0 = std::clamp(frame.Top, 0, canvas.Height());
-    const int frame_y1 = std::clamp(frame.Top + frame.Height, 0, canvas.Height());
-    for (int y = 0; y < canvas.Height(); ++y) {
-      std::uint8_t* row = canvas.Row(y);
-      if (y < frame_y0 || y >= frame_y1 || visible_x0 >= visible_x1) {
-        std::memset(row, 0, canvas.Stride());
-        continue;
-      }
-      std::memset(row, 0, static_cast<std::size_t>(visible_x0) * 4);
-      std::memset(row + static_cast<std::size_t>(visible_x1) * 4, 0,
-                  static_cast<std::size_t>(canvas.Width() - visible_x1) * 4);
     }
     return canvas;
   }

@@ -168,7 +168,7 @@ void DecodeJpegRows(Bytes data, RowSink& sink) {
   const int height = static_cast<int>(info.output_height);
   sink.Begin(width, height);
 
-  PixelBuffer cmyk_row(cmyk ? static_cast<std::size_t>(width) * 4 : 0);
+  PixelBuffer cmyk_row(cmyk ? static_cast<std::size_t>(width) * 4 : 0, PixelBuffer::kUninitialised);
   JpegErrorState& errors = decoder.errors();
   for (int y = 0; y < height; ++y) {
     std::uint8_t* out = sink.RowBuffer(y);

@@ -57,7 +57,7 @@ class Resampler final : public detail::RowSink {
       return;
     }
     source_width_ = source_width;
-    row_ = PixelBuffer(static_cast<std::size_t>(source_width) * 4);
+    row_ = PixelBuffer(static_cast<std::size_t>(source_width) * 4, PixelBuffer::kUninitialised);
     across_ = Taps(source_width, width_);
     down_ = Taps(source_height, height_);
     std::stable_sort(down_.begin(), down_.end(),

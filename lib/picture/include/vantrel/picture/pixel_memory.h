@@ -41,19 +41,18 @@ struct PixelAllocator {
   bool operator==(const PixelAllocator<U>&) const noexcept { return true; }
 };
 
-// Bytes of pixels, not initialised: a decoder writes every byte it asked for
-// (and a zero-filled std::vector would cost a pass over hundreds of
-// megabytes before a damaged file fails on its first row).
+// Bytes of pixels. Uninitialised ones are for a decoder that writes every
+// byte; zeroed ones come from calloc, so the system's zero pages are only
+// touched where pixels are written: neither costs a pass over hundreds of
+// megabytes before a damaged file fails on its first row.
+// An allocation that fails throws PictureError.
 class PixelBuffer {
  public:
+  enum Fill { kUninitialised, kZeroed };
+
   PixelBuffer() = default;
-  explicit PixelBuffer(std::size_t size)
-      : data_(size ? std::make_unique_for_overwrite<std::uint8_t[]>(size) : nullptr), size_(size) {
-    pixel_memory_detail::Allocated(size_);
-  }
-  PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.size_) {
-    if (size_) std::copy(other.begin(), other.end(), data_.get());
-  }
+  PixelBuffer(std::size_t size, Fill fill);
+  PixelBuffer(const PixelBuffer& other);
   PixelBuffer(PixelBuffer&& other) noexcept
       : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)) {}
   PixelBuffer& operator=(PixelBuffer other) noexcept {
@@ -66,15 +65,14 @@ class PixelBuffer {
   std::uint8_t* data() { return data_.get(); }
   const std::uint8_t* data() const { return data_.get(); }
   std::size_t size() const { return size_; }
-  std::uint8_t* begin() { return data_.get(); }
-  std::uint8_t* end() { return data_.get() + size_; }
-  const std::uint8_t* begin() const { return data_.get(); }
-  const std::uint8_t* end() const { return data_.get() + size_; }
-  std::uint8_t& operator[](std::size_t i) { return data_[i]; }
-  const std::uint8_t& operator[](std::size_t i) const { return data_[i]; }
+  std::uint8_t& operator[](std::size_t i) { return data_.get()[i]; }
+  const std::uint8_t& operator[](std::size_t i) const { return data_.get()[i]; }
 
  private:
-  std::unique_ptr<std::uint8_t[]> data_;
+  struct Free {
+    void operator()(std::uint8_t* p) const noexcept;
+  };
+  std::unique_ptr<std::uint8_t, Free> data_;
   std::size_t size_ = 0;
 };
 
