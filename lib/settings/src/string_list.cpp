@@ -71,6 +71,7 @@ Views DecodeLines(std::optional<std::string_view> bytes, Arena& arena) {
   std::u16string text(b.size(), u'\0');  // never more units than bytes
   std::size_t n = 0;
   std::vector<std::pair<std::size_t, std::size_t>> spans;  // each line's start and end in text
+  spans.reserve(b.size() / 32);
   std::size_t line_start = 0;
   const auto* p = reinterpret_cast<const unsigned char*>(b.data());
   for (std::size_t i = 0; i < b.size();) {
@@ -112,9 +113,12 @@ Views DecodeLines(std::optional<std::string_view> bytes, Arena& arena) {
 }
 
 std::string EncodeLines(std::span<const std::u16string_view> lines) {
-  std::size_t units = 0;
-  for (auto l : lines) units += l.size() + 2;
-  std::string out(3 + units + units / 8, '\0');  // mostly ASCII; more text grows it below
+  std::size_t size = 3;  // exact, but for lone surrogates (3 bytes each), which room() makes room for
+  for (auto l : lines) {
+    size += l.size() + 2;
+    for (char16_t c : l) size += (c >= 0x80) + (c >= 0x800 && (c < 0xD800 || c > 0xDFFF));
+  }
+  std::string out(size, '\0');
   std::memcpy(out.data(), "\xEF\xBB\xBF", 3);
   std::size_t n = 3;
   const auto room = [&](std::size_t more) {

@@ -11,16 +11,11 @@
 #include "vantrel/text/case.h"
 
 using namespace vantrel::settings;
+using vantrel::settings::testing::File;
 using vantrel::settings::testing::Utf8;
 using vantrel::text::FromUtf8;
 
 namespace {
-
-std::string FileOf(const std::vector<std::string>& lines) {
-  std::string f = "\xEF\xBB\xBF";
-  for (const auto& l : lines) f += l + "\r\n";
-  return f;
-}
 
 std::string Key(const char* page, int row) {
   char b[16];
@@ -86,18 +81,18 @@ TEST(SettingsFile, ExampleThroughStartLoadsAndSaves) {
     expected1.push_back(Utf8(key) + "=..=" + (key == u"list_Edit01" ? "hello" : key == u"data_Edit02" ? "Buy milk" : ""));
     if (key == u"data_Edit02") expected1.push_back("Call the bank");
   }
-  EXPECT_EQ(layout1, FileOf(expected1));
+  EXPECT_EQ(layout1, File(expected1));
 
   // The load's write-back: all entries together, one empty line at the end.
   auto second_load = LoadSettings(layout1, 756);
   ASSERT_FALSE(second_load.error);
-  EXPECT_EQ(second_load.write_back, FileOf(ExampleLines(false, true)));
+  EXPECT_EQ(second_load.write_back, File(ExampleLines(false, true)));
   EXPECT_EQ(second_load.values.form1_left, 812);
   EXPECT_EQ(second_load.values.slot_texts, ExampleValues().slot_texts);
 
   // Any later save: the example, 67 lines, 1143 bytes.
   const auto example = MustSave(second_load.write_back, second_load.values).file_bytes;
-  EXPECT_EQ(example, FileOf(ExampleLines(true, false)));
+  EXPECT_EQ(example, File(ExampleLines(true, false)));
   EXPECT_EQ(example.size(), 1143u);
   EXPECT_EQ(LinesFromBytes(example).size(), 67u);
 
@@ -105,7 +100,7 @@ TEST(SettingsFile, ExampleThroughStartLoadsAndSaves) {
   // the next save writes the same bytes.
   auto third_load = LoadSettings(example, 756);
   ASSERT_FALSE(third_load.error);
-  EXPECT_EQ(third_load.write_back, FileOf(ExampleLines(false, true)));
+  EXPECT_EQ(third_load.write_back, File(ExampleLines(false, true)));
   EXPECT_EQ(third_load.values.slot_texts, ExampleValues().slot_texts);
   EXPECT_EQ(third_load.values.style_name, u"Windows10 Dark");
   EXPECT_EQ(MustSave(third_load.write_back, third_load.values).file_bytes, example);
@@ -205,7 +200,7 @@ TEST(SettingsFile, TextWithAnEntryLineIsDefusedAndTheFileDoesNotGrow) {
 TEST(SettingsFile, KeyRemovedByHandLandsBeforeTheEntries) {
   auto lines = ExampleLines(true, false);
   lines.erase(lines.begin() + 3);  // Form1_Top=40
-  auto load = LoadSettings(FileOf(lines), 0);
+  auto load = LoadSettings(File(lines), 0);
   ASSERT_FALSE(load.error);
   EXPECT_EQ(load.values.form1_top, 15);
   load.values.form1_top = 41;
@@ -217,13 +212,29 @@ TEST(SettingsFile, KeyRemovedByHandLandsBeforeTheEntries) {
   EXPECT_EQ(again.values.slot_texts, ExampleValues().slot_texts);
 }
 
+// The program entry's own use of the store, on a file whose style was removed.
+TEST(SettingsFile, StartupStoreWritesTheStyleBeforeTheEntries) {
+  auto lines = ExampleLines(true, false);
+  lines.erase(lines.begin() + 1);  // style_name
+  MemIniStore store(std::string_view(File(lines)));
+  ASSERT_EQ(store.ReadString(u"SETUP", u"style_name", u""), u"");
+  store.WriteString(u"SETUP", u"style_name", u"Windows10");
+  auto expected = ExampleLines(false, true);
+  expected.erase(expected.begin() + 1);
+  expected.insert(expected.begin() + 4, "style_name=Windows10");
+  EXPECT_EQ(store.UpdateFile(), File(expected));
+  auto load = LoadSettings(store.UpdateFile(), 0);
+  EXPECT_EQ(load.values.style_name, u"Windows10");
+  EXPECT_EQ(load.values.slot_texts, ExampleValues().slot_texts);
+}
+
 TEST(SettingsFile, HandEditedKeysAreReadAndRewritten) {
   auto lines = ExampleLines(true, false);
   lines[1] = "  STYLE_NAME =  Aqua  ";
   lines[2] = "Form1_Left=left";
   lines.insert(lines.begin(), {"; comment", "stray=1"});
   lines.insert(lines.begin() + 3, "");
-  auto load = LoadSettings(FileOf(lines), 756);
+  auto load = LoadSettings(File(lines), 756);
   ASSERT_FALSE(load.error);
   EXPECT_EQ(load.values.style_name, u"Aqua");
   EXPECT_EQ(load.values.form1_left, 756);

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vantrel/settings/string_list.h"
 #include "vantrel/text/utf.h"
@@ -13,6 +14,12 @@ namespace vantrel::settings::testing {
 inline std::string File(std::initializer_list<std::string_view> lines) {
   std::string f = "\xEF\xBB\xBF";
   for (auto l : lines) (f += l) += "\r\n";
+  return f;
+}
+
+inline std::string File(const std::vector<std::string>& lines) {
+  std::string f = "\xEF\xBB\xBF";
+  for (const auto& l : lines) (f += l) += "\r\n";
   return f;
 }
 

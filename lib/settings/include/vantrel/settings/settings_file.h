@@ -2,6 +2,15 @@
 // Vantrel.ini as a whole: what the main window's load reads and its save
 // writes, computed in memory so that the caller reads the file once and
 // replaces it once.
+//
+// Load: bytes = the file (nullopt when there is none, or a folder of that
+// name); r = LoadSettings(bytes, Left). On r.error show the message and save
+// nothing in this run. Otherwise set the four keys' controls, replace the file
+// with r.write_back and then set the 60 fields; when that write fails the load
+// has failed too (the fields are still empty): save nothing in this run. Save: r = SaveSettings(the file's bytes, values);
+// unless r.error, write r.file_bytes to a temporary file beside the target,
+// flush it and move it over the target. Files that cannot be opened or
+// written raise FileError with CannotCreateFileMessage.
 #include <array>
 #include <cstddef>
 #include <cstdint>
