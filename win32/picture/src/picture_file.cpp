@@ -60,7 +60,7 @@ std::vector<std::uint8_t> ReadPictureFile(const std::u16string& path) {
   return bytes;
 }
 
-void LoadPictureFromFile(vantrel::picture::TPicture& picture, const std::u16string& path) {
+void LoadFromFile(vantrel::picture::TPicture& picture, const std::u16string& path) {
   const std::u16string_view extension = vantrel::picture::ExtensionOf(path);
   const PictureKind kind = vantrel::picture::KindForExtension(extension);
   if (kind == PictureKind::kEmpty) vantrel::picture::ThrowUnknownExtension(extension);
@@ -99,7 +99,7 @@ void SaveBytesToFile(const std::u16string& path, std::span<const std::uint8_t> b
   }
 }
 
-void SavePictureToFile(const vantrel::picture::TPicture& picture, const std::u16string& path) {
+void SaveToFile(const vantrel::picture::TPicture& picture, const std::u16string& path) {
   if (picture.Empty()) return;
   SaveBytesToFile(path, picture.SaveToBytes());
 }

@@ -231,16 +231,16 @@ int main() {
     const Buffer png = EncodePng(large, 6);
     SaveBytesToFile(png_path, png);
     TPicture picture;
-    std::string error = ErrorOf([&] { LoadPictureFromFile(picture, png_path); });
+    std::string error = ErrorOf([&] { LoadFromFile(picture, png_path); });
     Expect(error.empty() && picture.Kind() == PictureKind::kPng && picture.Width() == 8,
            "a PNG loads by a Chinese wide path" + (error.empty() ? "" : ": " + error));
     const std::u16string copy = folder + u"copy.jpg";  // the name does not change the kind
-    SavePictureToFile(picture, copy);
+    SaveToFile(picture, copy);
     Expect(ReadPictureFile(copy) == png, "a save writes the loaded bytes, whatever the name says");
 
     const std::u16string ico_path = folder + u"app.Ico";
     SaveBytesToFile(ico_path, ico);
-    error = ErrorOf([&] { LoadPictureFromFile(picture, ico_path); });
+    error = ErrorOf([&] { LoadFromFile(picture, ico_path); });
     Expect(error.empty() && picture.Kind() == PictureKind::kIcon && picture.Width() == 8,
            "an icon loads from a file" + (error.empty() ? "" : ": " + error));
     Thumbnail t;
@@ -248,17 +248,17 @@ int main() {
     Expect(error.empty() && t.place == FitRect{15, 0, 120, 120} && t.pixels.Width() == 120,
            "an icon's thumbnail" + (error.empty() ? "" : ": " + error));
 
-    error = ErrorOf([&] { LoadPictureFromFile(picture, folder + u"missing.png"); });
+    error = ErrorOf([&] { LoadFromFile(picture, folder + u"missing.png"); });
     Expect(Contains(error, "Cannot open file \"") && Contains(error, "missing.png\". "),
            "a missing file names the path and the reason: " + error);
     Expect(picture.Kind() == PictureKind::kIcon, "a failed load keeps the earlier picture");
-    error = ErrorOf([&] { LoadPictureFromFile(picture, folder + u"photo.WebP"); });
+    error = ErrorOf([&] { LoadFromFile(picture, folder + u"photo.WebP"); });
     Expect(error == "Unknown picture file extension (.WebP)", "webp: " + error);
 
     TPicture empty;
     const std::u16string nothing = folder + u"nothing.bmp";
     DeleteFileW(vantrel::win32::W(nothing));
-    SavePictureToFile(empty, nothing);
+    SaveToFile(empty, nothing);
     Expect(GetFileAttributesW(vantrel::win32::W(nothing)) == INVALID_FILE_ATTRIBUTES,
            "an empty picture writes nothing");
     error = ErrorOf([&] { SaveBytesToFile(folder + u"no\\such\\folder\\x.png", png); });

@@ -20,9 +20,9 @@ namespace vantrel::win32::picture {
 // The file's bytes. PictureError "Cannot open file "<full path>". <reason>".
 std::vector<std::uint8_t> ReadPictureFile(const std::u16string& path);
 
-// Loads the file by its extension (without regard to case) into `picture`;
-// on failure `picture` keeps what it held.
-void LoadPictureFromFile(vantrel::picture::TPicture& picture, const std::u16string& path);
+// TPicture's LoadFromFile: loads the file by its extension (without regard to
+// case) into `picture`; on failure `picture` keeps what it held.
+void LoadFromFile(vantrel::picture::TPicture& picture, const std::u16string& path);
 
 // A thumbnail of the file (see vantrel::picture::MakeThumbnail); the
 // Windows-decoded kinds are decoded full size and then reduced.
@@ -30,9 +30,9 @@ vantrel::picture::Thumbnail LoadThumbnailFromFile(
     const std::u16string& path, int box_width = vantrel::picture::kThumbnailWidth,
     int box_height = vantrel::picture::kThumbnailHeight);
 
-// Writes the picture's bytes in its own kind, whatever the name says; an
-// empty picture writes nothing and does not fail.
-void SavePictureToFile(const vantrel::picture::TPicture& picture, const std::u16string& path);
+// TPicture's SaveToFile: writes the picture's bytes in its own kind, whatever
+// the name says; an empty picture writes nothing and does not fail.
+void SaveToFile(const vantrel::picture::TPicture& picture, const std::u16string& path);
 
 // Creates the file anew (CREATE_ALWAYS) with these bytes: for the encoders'
 // output (TJPEGImage, TPngImage, EncodeBmp).
