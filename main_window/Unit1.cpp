@@ -4,6 +4,8 @@
 
 #include "build_label.h"
 #include "vantrel/layout/main_layout.h"
+#include "vantrel/settings/settings_file.h"
+#include "vantrel/text/utf.h"
 #include "vantrel/win32/files.h"
 #include "vantrel/win32/wide.h"
 
@@ -70,18 +72,20 @@ TControl* MakeControl(TForm1* form, const ControlSpec& spec) {
 
 }  // namespace
 
-TForm1::TForm1(TComponent* owner) : TForm(owner, L"TForm1", layout::kClientWidth, layout::kClientHeight) {
+TForm1::TForm1(TComponent* owner)
+    : TForm(owner, L"TForm1", layout::kClientWidth, layout::kClientHeight, TBorderStyle::bsSingle,
+            TFormStyle::fsStayOnTop) {
   Name = u"Form1";
   ShowHint = true;
   SetCaption(u"Orvane");
   BuildLayout();
   SetFormLeft(layout::kDesignLeft);
   SetFormTop(layout::kDesignTop);
-  SetFormStyle(TFormStyle::fsStayOnTop);
   PageControl1->SetActivePage(TabSheet1);
   formActivated = false;
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnDestroy = [this](TObject* s) { FormDestroy(s); };
+  PageControl1->OnChange = [this](TObject* s) { PageControl1Change(s); };
 }
 
 TForm1::~TForm1() = default;
@@ -151,8 +155,57 @@ void TForm1::FormCreate(TObject*) {
   ::SetCurrentDirectoryW(win32::W(exeDir));
   nextThumbTop = 10;
   ScrollBox1->AutoScroll = true;
+  LoadSettings(exeDir + u"Vantrel.ini");
 }
 
-void TForm1::FormDestroy(TObject*) { ::RemoveClipboardFormatListener(Handle()); }
+void TForm1::FormDestroy(TObject*) {
+  SaveSettings(exeDir + u"Vantrel.ini");
+  ::RemoveClipboardFormatListener(Handle());
+}
+
+void TForm1::PageControl1Change(TObject*) { SaveSettings(exeDir + u"Vantrel.ini"); }
+
+std::vector<TCustomEdit*> TForm1::SlotFields() const {
+  std::vector<TCustomEdit*> fields;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* edit = dynamic_cast<TEdit*>(Components(i))) fields.push_back(edit);
+  return fields;
+}
+
+void TForm1::LoadSettings(const std::u16string& path) {
+  try {
+    settings::LoadResult loaded = settings::LoadSettings(win32::ReadWholeFile(path), FormLeft());
+    if (loaded.error) throw Exception(*loaded.error);
+    const settings::SettingsValues& v = loaded.values;
+    SetFormLeft(v.form1_left);
+    SetFormTop(v.form1_top);
+    style_name->SetText(v.style_name);
+    style_name2->SetText(style_name->Text());
+    image_kind->SetItemIndex(v.image_kind_item_index);
+    win32::ReplaceFileAtomically(path, loaded.write_back);
+    std::vector<TCustomEdit*> fields = SlotFields();
+    for (std::size_t i = 0; i < fields.size() && i < v.slot_texts.size(); ++i) fields[i]->SetText(v.slot_texts[i]);
+    settingsState = SettingsState::Loaded;
+  } catch (const std::exception& e) {
+    settingsState = SettingsState::LoadFailed;
+    const Exception* own = dynamic_cast<const Exception*>(&e);
+    throw Exception((own ? own->Message() : text::FromUtf8(e.what())) +
+                    u"\n\n設定檔載入失敗：本次執行不會儲存設定，原有的設定檔保持不變。");
+  }
+}
+
+void TForm1::SaveSettings(const std::u16string& path) {
+  if (settingsState != SettingsState::Loaded) return;
+  settings::SettingsValues v;
+  v.form1_left = FormLeft();
+  v.form1_top = FormTop();
+  v.style_name = style_name->Text();
+  v.image_kind_item_index = image_kind->ItemIndex();
+  std::vector<TCustomEdit*> fields = SlotFields();
+  for (std::size_t i = 0; i < fields.size() && i < v.slot_texts.size(); ++i) v.slot_texts[i] = fields[i]->Text();
+  settings::SaveResult saved = settings::SaveSettings(win32::ReadWholeFile(path), v);
+  if (saved.error) throw Exception(*saved.error);
+  win32::ReplaceFileAtomically(path, saved.file_bytes);
+}
 
 }  // namespace vantrel

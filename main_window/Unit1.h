@@ -18,6 +18,10 @@ class TForm1 : public forms::TForm {
 
   void FormCreate(TObject* sender);
   void FormDestroy(TObject* sender);
+  void PageControl1Change(TObject* sender);
+
+  void LoadSettings(const std::u16string& path);
+  void SaveSettings(const std::u16string& path);
 
   // Controls of the layout that the window's code works with.
   forms::TPageControl* PageControl1 = nullptr;
@@ -39,12 +43,19 @@ class TForm1 : public forms::TForm {
 
  private:
   void BuildLayout();
+  // The 60 slot fields in the order they were made: list_Edit01 ... data_Edit30.
+  std::vector<forms::TCustomEdit*> SlotFields() const;
 
   std::u16string lastClipboardText;
   std::uint32_t lastClipboardSeq = 0;
   std::vector<forms::TPanel*> thumbnailPanels;
   int nextThumbTop = 0;
   std::u16string exeDir;
+
+  // Saves wait for a load that succeeded: a save before it, or after a failed
+  // one, would write empty slots over the stored settings.
+  enum class SettingsState { NotLoaded, Loaded, LoadFailed };
+  SettingsState settingsState = SettingsState::NotLoaded;
 };
 
 extern TForm1* Form1;

@@ -221,7 +221,7 @@ LRESULT CALLBACK TControl::ClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
   return self->RouteGuarded(msg, wp, lp, &::DefWindowProcW);
 }
 
-LRESULT CALLBACK TControl::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+LRESULT CALLBACK TControl::SubclassProc(HWND, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
   return reinterpret_cast<TControl*>(ref)->RouteGuarded(msg, wp, lp, &::DefSubclassProc);
 }
 
@@ -413,6 +413,7 @@ void TControl::ApplyBounds(const RECT& rc) {
   }
   ::SetWindowPos(hwnd_.get(), nullptr, rc.left, rc.top, std::max<LONG>(0, rc.right - rc.left), std::max(0, height),
                  SWP_NOZORDER | SWP_NOACTIVATE);
+  if (auto* combo = dynamic_cast<TComboBox*>(this)) combo->FontChanged();
 }
 
 void TControl::SetFont(const TFont& font) {
@@ -605,15 +606,17 @@ HFONT TBitBtn::CaptionFont() const { return SymbolFontFor(Font(), Dpi()); }
 
 // ---------------------------------------------------------------- TEdit
 
-TEdit::TEdit(TComponent* owner) : TControl(owner) {}
+TCustomEdit::TCustomEdit(TComponent* owner) : TControl(owner) {}
+
+TEdit::TEdit(TComponent* owner) : TCustomEdit(owner) {}
 
 TControl::WindowSpec TEdit::Spec() const {
   return {L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPSIBLINGS, WS_EX_CLIENTEDGE, true};
 }
 
-std::u16string TEdit::Text() const { return Handle() ? WindowText(Handle()) : text_; }
+std::u16string TCustomEdit::Text() const { return Handle() ? WindowText(Handle()) : text_; }
 
-void TEdit::SetText(const std::u16string& text) {
+void TCustomEdit::SetText(const std::u16string& text) {
   if (Text() == text) return;
   UpdateWindowText(text);
   // EN_CHANGE has normally raised the event by now; make sure it ran once.
@@ -623,7 +626,7 @@ void TEdit::SetText(const std::u16string& text) {
   }
 }
 
-LRESULT TEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TCustomEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCPAINT) {
     LRESULT r = TControl::WndProc(msg, wp, lp);
     // The sunken client edge in the style's colours.
@@ -640,7 +643,7 @@ LRESULT TEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   return TControl::WndProc(msg, wp, lp);
 }
 
-bool TEdit::Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+bool TCustomEdit::Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (msg == WM_COMMAND && HIWORD(wp) == EN_CHANGE) {
     std::u16string now = WindowText(Handle());
     if (now != text_) {
@@ -662,7 +665,7 @@ bool TEdit::Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   return false;
 }
 
-TMemo::TMemo(TComponent* owner) : TEdit(owner) {}
+TMemo::TMemo(TComponent* owner) : TCustomEdit(owner) {}
 
 TControl::WindowSpec TMemo::Spec() const {
   DWORD style = WS_VISIBLE | ES_MULTILINE | WS_CLIPSIBLINGS;
@@ -672,7 +675,7 @@ TControl::WindowSpec TMemo::Spec() const {
 
 void TMemo::SetLines(const std::vector<std::u16string>& lines) {
   std::u16string text;
-  for (const auto& line : lines) text += line + u"\r\n";
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? u"\r\n" : u"") + lines[i];
   SetText(text);
 }
 
@@ -692,15 +695,19 @@ void TComboBox::HandleCreated() {
 }
 
 void TComboBox::FontChanged() {
+  // The closed box as high as designed: its height is the selection field's
+  // plus a frame, so the field is sized until the whole comes out right.
   HWND h = Handle();
-  // The closed box as high as designed: its height is the selection field's plus a fixed frame.
-  int wanted = Scale(Height());
-  RECT wr;
-  ::GetWindowRect(h, &wr);
-  int field = static_cast<int>(::SendMessageW(h, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-  int frame = static_cast<int>(wr.bottom - wr.top) - field;
-  if (frame <= 0 || frame >= wanted) frame = 6;
-  if (wanted > frame) ::SendMessageW(h, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted - frame);
+  const int wanted = Scale(Height());
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    RECT wr;
+    ::GetWindowRect(h, &wr);
+    int shown = static_cast<int>(wr.bottom - wr.top);
+    if (shown == wanted || shown <= 0) break;
+    int field = static_cast<int>(::SendMessageW(h, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    if (field + wanted - shown <= 0) break;
+    ::SendMessageW(h, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + wanted - shown);
+  }
 }
 
 void TComboBox::ItemsClear() {
@@ -746,8 +753,11 @@ void TComboBox::EndUpdate() {
 int TComboBox::ItemIndex() const { return static_cast<int>(::SendMessageW(Handle(), CB_GETCURSEL, 0, 0)); }
 
 void TComboBox::SetItemIndex(int index) {
+  // A position that names no entry leaves none selected and the field empty.
+  if (index < 0 || index >= ItemsCount()) index = -1;
   ++programmatic_;
   ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  if (index < 0) ::SetWindowTextW(Handle(), L"");
   --programmatic_;
 }
 

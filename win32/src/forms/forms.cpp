@@ -107,12 +107,14 @@ class TaskWindowsDisabled {
 
 // ---------------------------------------------------------------- TForm
 
-TForm::TForm(TComponent* owner, const wchar_t* windowClass, int clientWidth, int clientHeight, TBorderStyle border)
+TForm::TForm(TComponent* owner, const wchar_t* windowClass, int clientWidth, int clientHeight, TBorderStyle border,
+             TFormStyle style)
     : TControl(owner),
       windowClass_(windowClass),
       border_(border),
       clientWidth_(clientWidth),
-      clientHeight_(clientHeight) {
+      clientHeight_(clientHeight),
+      formStyle_(style) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
@@ -137,11 +139,13 @@ TForm::TForm(TComponent* owner, const wchar_t* windowClass, int clientWidth, int
 TForm::~TForm() = default;
 
 TControl::WindowSpec TForm::Spec() const {
+  // The window is made in its band, so it is never seen outside it.
+  const DWORD band = formStyle_ == TFormStyle::fsStayOnTop ? WS_EX_TOPMOST : 0;
   if (border_ == TBorderStyle::bsDialog)
     return {windowClass_, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME,
-            WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT};
+            WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | band};
   return {windowClass_, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
-          WS_EX_APPWINDOW | WS_EX_CONTROLPARENT};
+          WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | band};
 }
 
 void TForm::HandleCreated() {

@@ -240,23 +240,31 @@ class TBitBtn : public TButton {
   HFONT CaptionFont() const override;
 };
 
-// Single-line text field. Raises OnChange whenever its text changes, typed or
-// set, and never for a text equal to the one it holds.
-class TEdit : public TControl {
+// What single-line and multi-line text fields share. OnChange runs whenever the
+// text changes, typed or set, and never for a text equal to the one it holds.
+class TCustomEdit : public TControl {
  public:
-  explicit TEdit(TComponent* owner);
+  explicit TCustomEdit(TComponent* owner);
   TNotifyEvent OnChange;
   std::u16string Text() const override;
   void SetText(const std::u16string& text) override;
 
  protected:
-  WindowSpec Spec() const override;
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
   bool Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 };
 
+// Single-line text field; a text with line breaks shows on its one line.
+class TEdit : public TCustomEdit {
+ public:
+  explicit TEdit(TComponent* owner);
+
+ protected:
+  WindowSpec Spec() const override;
+};
+
 // Multi-line text box: word wrap, no scroll bars.
-class TMemo : public TEdit {
+class TMemo : public TCustomEdit {
  public:
   explicit TMemo(TComponent* owner);
   bool ReadOnly = false;
@@ -296,6 +304,7 @@ class TComboBox : public TControl {
   bool Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
  private:
+  friend class TControl;  // sizes the closed box after each move
   void Paint(HDC dc);
   int programmatic_ = 0;
   std::vector<std::u16string> items_;

@@ -21,7 +21,7 @@ enum class TBorderStyle { bsSingle, bsDialog };
 class TForm : public TControl {
  public:
   TForm(TComponent* owner, const wchar_t* windowClass, int clientWidth, int clientHeight,
-        TBorderStyle border = TBorderStyle::bsSingle);
+        TBorderStyle border = TBorderStyle::bsSingle, TFormStyle style = TFormStyle::fsNormal);
   ~TForm() override;
 
   TNotifyEvent OnCreate;
@@ -75,7 +75,7 @@ class TForm : public TControl {
   int clientWidth_;
   int clientHeight_;
   int dpi_ = 96;
-  TFormStyle formStyle_ = TFormStyle::fsNormal;
+  TFormStyle formStyle_;
   vantrel::win32::UniqueWindow tooltip_;
   bool destroyed_ = false;
 };
