@@ -48,6 +48,14 @@ TEST(GifDecoder, ReadsInterlacedFramesAndLocalColourTables) {
     for (int x = 0; x < 3; ++x) EXPECT_EQ(PixelAt(b, x, y), Opaque(f.local_colours[(y * 3 + x) % 4])) << y;
 }
 
+TEST(GifDecoder, ALogicalScreenOfZeroTakesTheFramesExtent) {
+  const TBitmap b = DecodeGif(fixtures::MakeGif(0, 0, kColours, {Frame(1, 1, 3, 2, 0)}));
+  EXPECT_EQ(b.Width(), 4);
+  EXPECT_EQ(b.Height(), 3);
+  EXPECT_EQ(PixelAt(b, 0, 0), 0u);
+  EXPECT_EQ(PixelAt(b, 1, 1), Opaque(kColours[0]));
+}
+
 TEST(GifDecoder, RefusesWhatIsNotAReadableGif) {
   const auto good = fixtures::MakeGif(40, 30, kColours, {Frame(0, 0, 40, 30, 0)});
   const std::vector<std::uint8_t> truncated(good.begin(), good.begin() + good.size() / 2);
