@@ -15,13 +15,8 @@ namespace {
 // Whether the store would write this line (in its own form) as the first
 // line of a slot's entry.
 bool BeginsSlotEntry(std::u16string_view line) {
-  static const auto prefixes = [] {
-    std::array<std::u16string, kSlotCount> p;
-    for (std::size_t i = 0; i < kSlotCount; ++i) p[i] = EntryPrefix(SlotKeys()[i]);
-    return p;
-  }();
-  return std::any_of(prefixes.begin(), prefixes.end(),
-                     [&](const std::u16string& p) { return BeginsEntryOf(line, p); });
+  static const detail::KeyMatcher slots(SlotKeys());
+  return slots.Match(line) != detail::kNoKey;
 }
 
 }  // namespace

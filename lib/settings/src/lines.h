@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "vantrel/settings/string_list.h"
@@ -37,6 +38,27 @@ std::u16string WithoutLoneSurrogates(std::u16string_view s);
 // The position (from 1) of the line's first "=..=" when the line passes the
 // entry-start test with this bound, 0 when it does not.
 std::size_t EntryStart(std::u16string_view line, std::size_t bound);
+
+inline constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
+
+// Which key's entry a line begins. Upper-cases only the few lines that have
+// the separator right behind a key's length.
+class KeyMatcher {
+ public:
+  explicit KeyMatcher(std::span<const std::u16string_view> keys);
+
+  // The first of the keys whose entry the line begins (a key given twice, in
+  // any case, is always its first occurrence), or kNoKey.
+  std::size_t Match(std::u16string_view line) const;
+  std::size_t Canonical(std::size_t k) const { return canonical_[k]; }
+  bool AllStartEntries() const { return all_start_entries_; }
+
+ private:
+  std::unordered_map<std::u16string, std::size_t> first_;
+  std::vector<std::size_t> lengths_;
+  std::vector<std::size_t> canonical_;
+  bool all_start_entries_ = true;
+};
 
 Views SplitViews(std::u16string_view text);
 Views DecodeLines(std::optional<std::string_view> bytes, Arena& arena);  // throws EncodingError

@@ -10,6 +10,27 @@ namespace vantrel::settings {
 
 namespace detail {
 
+KeyMatcher::KeyMatcher(std::span<const std::u16string_view> keys) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    auto upper = text::Upper(keys[i]);
+    // A line that begins such a key's entry always passes the writer's test,
+    // so it never lies inside an entry and no defused line begins it.
+    all_start_entries_ = all_start_entries_ && EntryStart(upper + u"=..=", kWriterBound) != 0;
+    if (std::find(lengths_.begin(), lengths_.end(), upper.size()) == lengths_.end()) lengths_.push_back(upper.size());
+    canonical_.push_back(first_.emplace(std::move(upper), i).first->second);
+  }
+}
+
+std::size_t KeyMatcher::Match(std::u16string_view line) const {
+  for (auto len : lengths_) {
+    if (line.size() < len + kEntrySeparator.size() || line.substr(len, kEntrySeparator.size()) != kEntrySeparator)
+      continue;
+    const auto it = first_.find(text::Upper(line.substr(0, len)));
+    if (it != first_.end()) return it->second;
+  }
+  return kNoKey;
+}
+
 std::size_t EntryStart(std::u16string_view line, std::size_t bound) {
   const std::size_t end = std::min(line.size(), bound + kEntrySeparator.size() - 1);
   for (std::size_t i = 0; i + 3 < end; ++i) {
@@ -44,47 +65,6 @@ std::u16string DefuseEntryStart(std::u16string line) {
 
 namespace {
 
-constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
-
-// Which key's entry a line begins. Upper-cases only the few lines that have
-// the separator right behind a key's length.
-class KeyMatcher {
- public:
-  explicit KeyMatcher(std::span<const std::u16string_view> keys) {
-    for (auto k : keys) {
-      upper_.push_back(text::Upper(k));
-      if (std::find(lengths_.begin(), lengths_.end(), k.size()) == lengths_.end()) lengths_.push_back(k.size());
-      // A line that begins such a key's entry always passes the writer's
-      // test, so it never lies inside an entry and no defused line begins it.
-      all_start_entries_ = all_start_entries_ && PassesEntryStartTest(upper_.back() + u"=..=", kWriterBound);
-    }
-    for (const auto& u : upper_)
-      canonical_.push_back(static_cast<std::size_t>(std::find(upper_.begin(), upper_.end(), u) - upper_.begin()));
-  }
-
-  // The first of the keys that the line's entry belongs to, or kNoKey. A key
-  // given twice (in any case) is always matched as its first occurrence.
-  std::size_t Match(std::u16string_view line) const {
-    for (auto len : lengths_) {
-      if (line.size() < len + kEntrySeparator.size() || line.substr(len, kEntrySeparator.size()) != kEntrySeparator)
-        continue;
-      const auto up = text::Upper(line.substr(0, len));
-      for (std::size_t i = 0; i < upper_.size(); ++i)
-        if (upper_[i] == up) return i;
-    }
-    return kNoKey;
-  }
-
-  std::size_t Canonical(std::size_t k) const { return canonical_[k]; }
-  bool AllStartEntries() const { return all_start_entries_; }
-
- private:
-  std::vector<std::u16string> upper_;
-  std::vector<std::size_t> lengths_;
-  std::vector<std::size_t> canonical_;
-  bool all_start_entries_ = true;
-};
-
 detail::Views EntryViews(std::u16string_view key, std::u16string_view text, detail::Arena& arena) {
   const bool lone = std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
   detail::Views parts = detail::SplitViews(lone ? arena.Keep(detail::WithoutLoneSurrogates(text)) : text);
@@ -103,9 +83,9 @@ detail::Views EntryViews(std::u16string_view key, std::u16string_view text, deta
 class LineList {
  public:
   static constexpr std::uint32_t kEnd = static_cast<std::uint32_t>(-1);
-  static constexpr std::uint32_t kNoNodeKey = static_cast<std::uint32_t>(kNoKey);
+  static constexpr std::uint32_t kNoNodeKey = static_cast<std::uint32_t>(detail::kNoKey);
 
-  LineList(std::span<const std::u16string_view> lines, const KeyMatcher& keys, std::size_t room) : keys_(keys) {
+  LineList(std::span<const std::u16string_view> lines, const detail::KeyMatcher& keys, std::size_t room) : keys_(keys) {
     nodes_.reserve(lines.size() + room);  // room: every line the writer calls may add
     for (auto l : lines) InsertBefore(kEnd, l);
   }
@@ -157,7 +137,7 @@ class LineList {
     bool starts_entry, blank, removed;
   };
 
-  const KeyMatcher& keys_;
+  const detail::KeyMatcher& keys_;
   std::vector<Node> nodes_;
   std::uint32_t head_ = kEnd, tail_ = kEnd;
 };

@@ -12,6 +12,8 @@
 
 using namespace vantrel::settings;
 using vantrel::settings::testing::File;
+using vantrel::settings::testing::ReferenceRead;
+using vantrel::settings::testing::ReferenceWrite;
 using vantrel::settings::testing::Utf8;
 using vantrel::text::FromUtf8;
 
@@ -242,53 +244,6 @@ TEST(SettingsFile, HandEditedKeysAreReadAndRewritten) {
   EXPECT_EQ(Lines(wb.begin(), wb.begin() + 3), (Lines{u"[SETUP]", u"STYLE_NAME=Aqua", u"Form1_Left=left"}));
   auto saved = LinesFromBytes(MustSave(load.write_back, load.values).file_bytes);
   EXPECT_EQ(Lines(saved.begin(), saved.begin() + 3), (Lines{u"[SETUP]", u"STYLE_NAME=Aqua", u"Form1_Left=756"}));
-}
-
-// The entry writer and reader line by line, as the original runs them.
-Lines ReferenceWrite(const Lines& lines, std::u16string_view key, std::u16string_view text) {
-  const auto prefix = EntryPrefix(key);
-  Lines entry = SplitLines(text);
-  if (entry.empty()) entry.emplace_back();
-  entry[0] = std::u16string(key) + u"=..=" + entry[0];
-  for (std::size_t i = 1; i < entry.size(); ++i) entry[i] = DefuseEntryStart(entry[i]);
-  Lines out;
-  bool skipping = false, written = false;
-  for (const auto& l : lines) {
-    if (skipping) {
-      if (PassesEntryStartTest(l, kWriterBound)) {
-        out.insert(out.end(), entry.begin(), entry.end());
-        out.push_back(l);
-        written = true;
-        skipping = false;
-      }
-    } else if (BeginsEntryOf(l, prefix)) {
-      skipping = true;
-    } else {
-      out.push_back(l);
-    }
-  }
-  if (!written) {
-    if (!out.empty() && !vantrel::text::TrimControlAndBlank(out.back()).empty()) out.emplace_back();
-    out.insert(out.end(), entry.begin(), entry.end());
-  }
-  return out;
-}
-
-std::u16string ReferenceRead(const Lines& lines, std::u16string_view key) {
-  const auto prefix = EntryPrefix(key);
-  std::u16string value;
-  bool in_entry = false;
-  for (const auto& l : lines) {
-    if (in_entry) {
-      if (PassesEntryStartTest(l, kReaderBound)) break;
-      if (!value.empty()) value += u"\r\n";
-      value += l;
-    } else if (BeginsEntryOf(l, prefix)) {
-      value = l.substr(prefix.size());
-      in_entry = true;
-    }
-  }
-  return std::u16string(vantrel::text::TrimRightControlAndBlank(value));
 }
 
 // The original save: 61 rewrites, each parsing the bytes the step before wrote.

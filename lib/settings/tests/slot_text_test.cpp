@@ -112,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"WritersBoundEndsTheOldEntry",
                   {"list_Edit01=..=a", std::string(45, 'k') + "=..=", "z"}, false, "list_Edit01", u"n",
                   {"list_Edit01=..=n", std::string(45, 'k') + "=..=", "z"}},
+        WriteCase{"OccurrenceThatEndsTheSkipIsCopiedAsItStands",
+                  {"list_Edit01=..=a", "list_Edit01=..=b", "x", "list_Edit01=..=c", "y"}, false, "list_Edit01", u"n",
+                  {"list_Edit01=..=n", "list_Edit01=..=b", "x"}},
         WriteCase{"TwoOccurrencesEachReplacedNoneAppended",
                   {"list_Edit01=..=a", "o=..=", "list_Edit01=..=b"}, false, "list_Edit01", u"n",
                   {"list_Edit01=..=n", "o=..="}},
@@ -162,6 +165,41 @@ TEST(Lines, SplittingAndBytes) {
   list.Add(u"c");
   EXPECT_EQ(list.Count(), 3u);
   EXPECT_EQ(list.SaveToBytes(), File({"a", "b", "c"}));
+}
+
+}  // namespace
+
+namespace {
+
+using vantrel::settings::testing::ReferenceRead;
+using vantrel::settings::testing::ReferenceWrite;
+
+// Many writer calls at once must give what the calls one after another give,
+// for keys given twice and for keys whose entry lines fail the writer's test
+// (too long, or holding a blank), which the writer handles the slow way.
+TEST(ManyEntries, EqualTheCallsOneByOne) {
+  const std::u16string long_key(50, u'k');
+  const std::vector<std::vector<std::u16string_view>> key_sets = {
+      {u"list_Edit01", u"LIST_EDIT01", u"list_Edit02"},
+      {u"two words", long_key, u"a"},
+      {u"a", u"b", u"A"},
+  };
+  const std::vector<std::u16string> texts = {u"x\r\nb=..=y", u"", u"z\n" + long_key + u"=..=w\r\nq"};
+  const Lines files[] = {
+      U16Lines({"list_Edit01=..=a", "list_Edit01=..=b", "x", "LIST_EDIT02=..=", "", "list_Edit01=..=c"}),
+      U16Lines({"two words=..=1", "k", "a=..=2", "TWO WORDS=..=3"}),
+      {long_key + u"=..=1", u"two words=..=2", long_key + u"=..=3", u"a=..=", u"b=..=", u" "},
+      U16Lines({"A=..=", "", "a=..=x", "B=..=", "a=..=y"}),
+  };
+  for (const auto& keys : key_sets) {
+    for (const auto& file : files) {
+      Lines expected = file;
+      for (std::size_t k = 0; k < keys.size(); ++k) expected = ReferenceWrite(expected, keys[k], texts[k]);
+      EXPECT_EQ(WriteSlotTexts(file, keys, texts), expected);
+      const auto read = ReadSlotTexts(expected, keys);
+      for (std::size_t k = 0; k < keys.size(); ++k) EXPECT_EQ(read[k], ReferenceRead(expected, keys[k]));
+    }
+  }
 }
 
 }  // namespace
