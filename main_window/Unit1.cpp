@@ -107,7 +107,7 @@ void TForm1::BuildLayout() {
     c->ControlId = spec.id;
     c->Align = AlignOf(spec.dock);
     c->AlignWithMargins = spec.margins;
-    c->Color = spec.fill == layout::Fill::Window ? TColor::clWindow : TColor::clBtnFace;
+    if (spec.kind == Kind::Panel) c->Color = spec.fill == layout::Fill::Window ? TColor::clWindow : TColor::clBtnFace;
     c->ParentBackground = !spec.ownBackground;
     c->SetBounds(spec.left, spec.top, spec.width, spec.height);
     if (spec.font) c->SetFont(TFont{u"Segoe UI", spec.font->height, spec.font->bold});

@@ -295,6 +295,19 @@ LRESULT TControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT TControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCPAINT && (::GetWindowLongW(hwnd_.get(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) {
+    LRESULT r = DefaultHandler(msg, wp, lp);
+    // The sunken edge in the style's colours.
+    RECT rc;
+    ::GetWindowRect(hwnd_.get(), &rc);
+    ::OffsetRect(&rc, -rc.left, -rc.top);
+    vantrel::win32::WindowDc dc(hwnd_.get(), true);
+    const StyleColors& c = TStyleManager::Colors();
+    FrameSolid(dc.get(), rc, c.frame);
+    ::InflateRect(&rc, -1, -1);
+    FrameSolid(dc.get(), rc, BackgroundColor());
+    return r;
+  }
   if (!subclassed_) {
     // Windows of our own classes paint everything in Paint, through a buffer.
     switch (msg) {
@@ -606,7 +619,7 @@ HFONT TBitBtn::CaptionFont() const { return SymbolFontFor(Font(), Dpi()); }
 
 // ---------------------------------------------------------------- TEdit
 
-TCustomEdit::TCustomEdit(TComponent* owner) : TControl(owner) {}
+TCustomEdit::TCustomEdit(TComponent* owner) : TControl(owner) { Color = TColor::clWindow; }
 
 TEdit::TEdit(TComponent* owner) : TCustomEdit(owner) {}
 
@@ -624,23 +637,6 @@ void TCustomEdit::SetText(const std::u16string& text) {
     text_ = text;
     if (OnChange) OnChange(this);
   }
-}
-
-LRESULT TCustomEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCPAINT) {
-    LRESULT r = TControl::WndProc(msg, wp, lp);
-    // The sunken client edge in the style's colours.
-    RECT rc;
-    ::GetWindowRect(Handle(), &rc);
-    ::OffsetRect(&rc, -rc.left, -rc.top);
-    vantrel::win32::WindowDc dc(Handle(), true);
-    const StyleColors& c = TStyleManager::Colors();
-    FrameSolid(dc.get(), rc, c.frame);
-    ::InflateRect(&rc, -1, -1);
-    FrameSolid(dc.get(), rc, c.window);
-    return r;
-  }
-  return TControl::WndProc(msg, wp, lp);
 }
 
 bool TCustomEdit::Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {

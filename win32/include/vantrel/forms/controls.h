@@ -250,7 +250,6 @@ class TCustomEdit : public TControl {
   void SetText(const std::u16string& text) override;
 
  protected:
-  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
   bool Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 };
 

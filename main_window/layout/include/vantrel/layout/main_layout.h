@@ -21,12 +21,12 @@ struct FontSpec {
 
 struct ControlSpec {
   Kind kind;
-  std::u16string name;
-  std::u16string parent;  // empty: the window itself
+  std::u16string name{};
+  std::u16string parent{};  // empty: the window itself
   Dock dock = Dock::None;
   int left = 0, top = 0, width = 0, height = 0;
-  std::u16string text;
-  std::optional<FontSpec> font;  // Segoe UI in every case; none: the window's 12 px
+  std::u16string text{};
+  std::optional<FontSpec> font{};  // Segoe UI in every case; none: the window's 12 px
   int id = 0;
   Bevel bevel = Bevel::Raised;   // panels only
   Fill fill = Fill::ButtonFace;
@@ -35,8 +35,8 @@ struct ControlSpec {
   bool sorted = false;           // combo boxes
   int dropDownCount = 8;         // combo boxes
   bool readOnly = false;         // memo
-  std::u16string hint;
-  std::vector<std::u16string> items;  // combo boxes; memo lines
+  std::u16string hint{};
+  std::vector<std::u16string> items{};  // combo boxes; memo lines
 };
 
 constexpr int kClientWidth = 210;
