@@ -6,7 +6,6 @@
 
 #include "vantrel/forms/exception.h"
 #include "vantrel/settings/errors.h"
-#include "vantrel/text/utf.h"
 #include "vantrel/win32/handles.h"
 #include "vantrel/win32/system_error.h"
 #include "vantrel/win32/wide.h"
@@ -74,8 +73,9 @@ std::optional<std::string> ReadWholeFile(const std::u16string& path) {
 }
 
 void ReplaceFileAtomically(const std::u16string& path, const std::string& bytes) {
-  const std::u16string temp =
-      path + u"." + vantrel::text::FromUtf8(std::to_string(::GetCurrentProcessId())) + u".tmp";
+  // One instance writes at a time, so one name serves; a file left by a killed
+  // run is simply written over.
+  const std::u16string temp = path + u".tmp";
   {
     UniqueFile file(::CreateFileW(W(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) ThrowFileError(path, ::GetLastError());
