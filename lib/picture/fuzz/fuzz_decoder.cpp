@@ -1,5 +1,6 @@
 // One libFuzzer target per decoder: VANTREL_FUZZ_EXTENSION names the kind.
 // Both roads into a decoder are taken: the full-size load and the thumbnail.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -23,7 +24,10 @@ long long DeclaredPixels(const std::uint8_t* d, std::size_t n) {
     const long long screen = 1LL * Le16(d + 6) * Le16(d + 8);
     return screen == 0 ? 1LL << 40 : screen;
   }
-  if (kind == "png" && n >= 24) return 1LL * Be32(d + 16) * Be32(d + 20);
+  if (kind == "png" && n >= 24) {
+    // Sides beyond 2^20 are refused anyway; capped so the product fits.
+    return std::min<long long>(Be32(d + 16), 1 << 20) * std::min<long long>(Be32(d + 20), 1 << 20);
+  }
   if (kind == "bmp" && n >= 26) {
     if (Le32(d + 14) == 12) return 1LL * Le16(d + 18) * Le16(d + 20);
     const long long h = static_cast<std::int32_t>(Le32(d + 22));
