@@ -66,6 +66,8 @@ TEST(GifDecoder, RefusesWhatIsNotAReadableGif) {
   EXPECT_TRUE(FailsWith([&] { DecodeGif(no_frame); }, "no image"));
   EXPECT_TRUE(FailsWith([&] { DecodeGif(fixtures::MakePng({})); }, "Cannot read GIF picture"));
   EXPECT_TRUE(FailsWith([&] { DecodeGif({}); }, "Cannot read GIF picture"));
+  const auto huge = fixtures::MakeGif(30001, 2, kColours, {Frame(0, 0, 2, 2, 0)});
+  EXPECT_TRUE(FailsWith([&] { DecodeGif(huge); }, "too large"));
 }
 
 }  // namespace
