@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "lines.h"
 #include "vantrel/text/case.h"
@@ -32,9 +33,20 @@ std::size_t KeyMatcher::Match(std::u16string_view line) const {
 }
 
 std::size_t EntryStart(std::u16string_view line, std::size_t bound) {
+  constexpr std::uint64_t kLanes = 0x0001000100010001ull;
   const std::size_t end = std::min(line.size(), bound + kEntrySeparator.size() - 1);
-  for (std::size_t i = 0; i + 3 < end; ++i) {
-    if (line[i] != u'=' || line[i + 1] != u'.' || line[i + 2] != u'.' || line[i + 3] != u'=') continue;
+  for (std::size_t i = 0; i + 3 < end;) {
+    std::uint64_t w;  // four units at a time while none of them is "="
+    std::memcpy(&w, line.data() + i, sizeof w);
+    const std::uint64_t x = w ^ (kLanes * u'=');
+    if (((x - kLanes) & ~x & 0x8000800080008000ull) == 0) {
+      i += 4;
+      continue;
+    }
+    if (line[i] != u'=' || line[i + 1] != u'.' || line[i + 2] != u'.' || line[i + 3] != u'=') {
+      ++i;
+      continue;
+    }
     const auto key_part = text::TrimControlAndBlank(line.substr(0, i));
     return !key_part.empty() && key_part.find(u' ') == std::u16string_view::npos ? i + 1 : 0;
   }
