@@ -520,7 +520,7 @@ void TControl::StyleChanged() {
 TPanel::TPanel(TComponent* owner) : TControl(owner) {}
 
 TControl::WindowSpec TPanel::Spec() const {
-  return {kPanelClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS};
+  return {kPanelClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT};
 }
 
 RECT TPanel::AlignArea() const {
@@ -842,7 +842,7 @@ void TComboBox::Paint(HDC dc) {
 TPageControl::TPageControl(TComponent* owner) : TControl(owner) {}
 
 TControl::WindowSpec TPageControl::Spec() const {
-  return {WC_TABCONTROLW, WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, true};
+  return {WC_TABCONTROLW, WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, true};
 }
 
 void TPageControl::AddPage(TTabSheet* page) {
@@ -961,7 +961,8 @@ void TTabSheet::SetPageControl(TPageControl* control) {
 TScrollBox::TScrollBox(TComponent* owner) : TPanel(owner) { BevelOuter = TBevelCut::bvNone; }
 
 TControl::WindowSpec TScrollBox::Spec() const {
-  return {kScrollBoxClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VSCROLL, WS_EX_CLIENTEDGE};
+  return {kScrollBoxClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VSCROLL,
+          WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT};
 }
 
 void TScrollBox::Paint(HDC dc, const RECT& client) { FillBackground(dc, client); }

@@ -297,6 +297,9 @@ void TApplication::Run() {
   mainForm_->Show();
   MSG msg;
   while (!terminated_ && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    // Tab and the arrow keys move between the controls of a form, as users expect.
+    HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    if (root && dynamic_cast<TForm*>(TControl::FromHandle(root)) && ::IsDialogMessageW(root, &msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
