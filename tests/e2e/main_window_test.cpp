@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "harness/app.h"
@@ -23,13 +24,14 @@ constexpr int kRows = 30;
 class MainWindow : public testing::Test {
 protected:
     HWND Control(int id) const {
-        HWND c = FindControl(app_.window(), id);
+        HWND c = controls_.Find(id);
         EXPECT_NE(c, nullptr) << "no control with id " << id;
         return c;
     }
     std::wstring Text(int id) const { return WindowText(Control(id)); }
 
     App app_{{.ini = IniWithStyle("Windows10")}};
+    ControlMap controls_{app_.window()};
 };
 
 TEST_F(MainWindow, CaptionIsTheNameThreeBlanksAndTheBuildLabel) {
@@ -84,9 +86,9 @@ TEST_F(MainWindow, ControlsStandWhereTheLayoutPutsThem) {
         {"ScrollBox1", ids::kScrollBox1, {0, 27, 202, kAny}},
     };
     for (const auto& f : fixed) {
-        const auto found = FindControls(window, f.id);
-        ASSERT_EQ(found.size(), 1u) << f.name << " (id " << f.id << ") found " << found.size() << " times";
-        ExpectPlace(f.name, PlaceInParent(found.front()), f.want);
+        ASSERT_EQ(controls_.Count(f.id), 1u) << f.name << " (id " << f.id << ") found " << controls_.Count(f.id)
+                                              << " times";
+        ExpectPlace(f.name, PlaceInParent(Control(f.id)), f.want);
     }
     ExpectPlace("Panel2", PlaceInParent(GetParent(Control(ids::kBtnAdd))), {0, 0, 202, 27});
 
@@ -123,11 +125,12 @@ TEST_F(MainWindow, ControlsStandWhereTheLayoutPutsThem) {
             EXPECT_EQ(GetParent(column), slot_panel) << col.name << " column is not in the slot panel";
             ExpectPlace((std::string(col.name) + " column").c_str(), PlaceInParent(column), col.column);
             for (int row = 1; row <= kRows; ++row) {
-                const auto found = FindControls(window, col.id(row));
                 const std::string what = std::string(col.name) + " row " + std::to_string(row);
-                ASSERT_EQ(found.size(), 1u) << what << " found " << found.size() << " times";
-                EXPECT_EQ(GetParent(found.front()), column) << what << " is not in its column";
-                ExpectPlace(what.c_str(), PlaceInParent(found.front()),
+                ASSERT_EQ(controls_.Count(col.id(row)), 1u) << what << " found " << controls_.Count(col.id(row))
+                                                            << " times";
+                HWND control = Control(col.id(row));
+                EXPECT_EQ(GetParent(control), column) << what << " is not in its column";
+                ExpectPlace(what.c_str(), PlaceInParent(control),
                             {col.first.left, col.top_of_first + 23 * (row - 1), col.first.width, 23});
             }
         }
@@ -184,28 +187,47 @@ TEST_F(MainWindow, FooterShowsTheTwoInitialLines) {
     EXPECT_EQ(second.find('\n'), std::string::npos) << "more than two lines: " << Printable(text);
 }
 
+// The slot entries after a save, all slots empty: the first save appends each entry after
+// an empty line; a later save finds them in place behind the keys, and the store's empty line
+// at the section's end goes with the last entry, which is appended again after it.
+std::string EmptyEntries(bool first_save) {
+    std::string out;
+    for (const char* page : {"list", "data"})
+        for (int row = 1; row <= kRows; ++row) {
+            const bool last = page[0] == 'd' && row == kRows;
+            if ((first_save && !out.empty()) || (!first_save && last)) out += "\r\n";
+            out += std::string(page) + "_Edit" + (row < 10 ? "0" : "") + std::to_string(row) + "=..=\r\n";
+        }
+    return out;
+}
+
 TEST_F(MainWindow, UsersPageChangeShowsThePageAndSavesTheSettings) {
     HWND tab = Control(ids::kPageControl1);
+    const std::vector<std::string_view> keys = {"style_name=Windows10", "Form1_Left=756", "Form1_Top=15",
+                                                "image_kind_ItemIndex=0"};
+    const std::string after_first = SetupSection(keys) + EmptyEntries(true);
+    std::string later = SetupSection(keys);
+    later.resize(later.size() - 2);  // the section's empty line now stands before data_Edit30
+    later += EmptyEntries(false);
     struct Step {
         int page;
         int shown, hidden;
+        const std::string& saved;
     };
-    for (const Step step : {Step{1, ids::DataEdit(1), ids::ListEdit(1)}, Step{2, ids::kBtnAdd, ids::DataEdit(1)},
-                            Step{0, ids::ListEdit(1), ids::kBtnAdd}}) {
+    for (const Step& step : {Step{1, ids::DataEdit(1), ids::ListEdit(1), after_first},
+                             Step{2, ids::kBtnAdd, ids::DataEdit(1), later},
+                             Step{0, ids::ListEdit(1), ids::kBtnAdd, later}}) {
         SCOPED_TRACE("page " + std::to_string(step.page));
         HWND shown = Control(step.shown), hidden = Control(step.hidden);
         ASSERT_TRUE(shown && hidden);
         ASSERT_TRUE(SelectTabAsUser(tab, step.page));
         EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(shown) != 0; }, 2s));
         EXPECT_FALSE(IsWindowVisible(hidden));
+        // A save rewrites the file 61 times: wait for the last.
+        std::string bytes;
+        WaitFor([&] { return (bytes = app_.folder().IniBytes().value_or("")) == step.saved; }, 5s);
+        EXPECT_EQ(Printable(bytes), Printable(step.saved));
     }
-    // The first save adds the other keys behind the entry's, window not moved; the slot
-    // entries follow.
-    const std::string section = SetupSection(
-        {"style_name=Windows10", "Form1_Left=756", "Form1_Top=15", "image_kind_ItemIndex=0"});
-    std::string bytes;
-    WaitFor([&] { return (bytes = app_.folder().IniBytes().value_or("")).starts_with(section); }, 3s);
-    EXPECT_EQ(Printable(bytes.substr(0, section.size())), Printable(section));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <filesystem>
+#include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -382,5 +384,136 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, SurvivalWindowLoad,
                          testing::Values(WindowLoadCase{"TemporaryNameTakenByAFolder", true},
                                          WindowLoadCase{"FileHeldOpenForReading", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------
+// Kills in the middle of saves: whatever moment the kill hits, the file is one of the
+// versions the program writes, whole.
+
+// A text of some KiB per slot, so that a save of the 60 takes measurable time.
+std::wstring LongText(int slot, const std::wstring& head = L"") {
+    std::wstring text = head;
+    for (int line = 0; line < 40; ++line) {
+        if (!text.empty()) text += L"\r\n";
+        text += L"slot " + Wide(SlotKey(slot)) + L" line " + std::to_wstring(line) +
+                L": 剪貼簿 \U0001F4CB the quick brown fox jumps over the lazy dog";
+    }
+    return text;
+}
+
+struct Version {
+    Settings settings;
+    bool written_back = false;  // the load's form rather than a save's
+    std::string name;
+    std::string Bytes() const { return written_back ? settings.WrittenBack() : settings.Saved(); }
+};
+
+// What round r leaves in the window before its saves: a place and a last slot of its own,
+// so that the versions differ at the head and at the tail of the file.
+Settings RoundSettings(const Settings& base, int round) {
+    Settings s = base;
+    s.left = 200 + round;
+    s.lines[kSlots - 1] = Utf8(LongText(kSlots - 1, L"round " + std::to_wstring(round))) + "\r\n";
+    return s;
+}
+
+void PrepareRound(HWND window, const Settings& s, int round) {
+    SetWindowPos(window, nullptr, s.left, s.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetSlotText(window, kSlots - 1, LongText(kSlots - 1, L"round " + std::to_wstring(round)));
+}
+
+// Page changes as a user's clicks, all posted at once: each one is a save.
+void PostPageChanges(HWND tab, int count) {
+    const auto first = TabItemRect(tab, 0), second = TabItemRect(tab, 1);
+    ASSERT_TRUE(first && second);
+    for (int i = 0; i < count; ++i) {
+        const RECT& r = i % 2 ? *first : *second;
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        PostMessageW(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(tab, WM_LBUTTONUP, 0, at);
+    }
+}
+
+using Clock = std::chrono::steady_clock;
+long long MsSince(Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+TEST(SurvivalKill, FileIsAlwaysOneWholeVersionWhereverTheKillFalls) {
+    constexpr int kPageChanges = 20;
+    constexpr int kStartKills = 6, kSaveKills = 20;
+    Settings base;
+    base.style = "Windows10";
+    for (int i = 0; i < kSlots; ++i) base.lines[i] = Utf8(LongText(i)) + "\r\n";
+    AppFolder folder({.ini = base.Saved()});
+    ASSERT_GT(base.Saved().size(), 150'000u);
+
+    // A round that is not killed measures how long the start and the saves take here.
+    Version last{RoundSettings(base, 0), false, "round 0"};
+    long long to_window = 0, burst = 0;
+    {
+        const auto started = Clock::now();
+        Process p(folder.exe());
+        HWND window = WaitMainWindow(p);
+        ASSERT_TRUE(window);
+        to_window = MsSince(started);
+        PrepareRound(window, last.settings, 0);
+        const auto posted = Clock::now();
+        PostPageChanges(FindControl(window, ids::kPageControl1), kPageChanges);
+        ASSERT_EQ(WaitForInputIdle(p.handle(), 20'000), 0u) << "the page changes did not end within 20 s";
+        burst = MsSince(posted);
+        const auto file = folder.IniBytes().value_or("(no file)");
+        EXPECT_EQ(file, last.Bytes()) << Difference(file, last.Bytes());
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_EQ(p.WaitExit(10s), std::optional<DWORD>(0));
+    }
+    std::cout << "[ measure  ] main window after " << to_window << " ms; " << kPageChanges << " saves in " << burst
+              << " ms\n";
+
+    std::map<std::string, int> found;  // which kind of version the kills left
+    for (int round = 1; round <= kStartKills + kSaveKills; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const bool at_start = round <= kStartKills;
+        const Settings next = RoundSettings(base, round);
+        std::vector<Version> versions = {
+            last, {last.settings, true, "written back at the start"}, {next, false, "saved in this round"}};
+        long long delay = 0;
+        {
+            Process p(folder.exe());
+            if (at_start) {
+                // From the process's creation, through the start's read and write-back.
+                delay = to_window * (round - 1) / (kStartKills - 1);
+                Sleep(static_cast<DWORD>(delay));
+            } else {
+                HWND window = WaitMainWindow(p);
+                ASSERT_TRUE(window);
+                PrepareRound(window, next, round);
+                PostPageChanges(FindControl(window, ids::kPageControl1), kPageChanges);
+                delay = burst * (round - kStartKills - 1) / (kSaveKills - 1);
+                Sleep(static_cast<DWORD>(delay));
+            }
+            ASSERT_TRUE(TerminateProcess(p.handle(), 99));
+            ASSERT_TRUE(p.WaitExit(10s)) << "the killed process did not go";
+        }
+        const auto file = folder.IniBytes();
+        ASSERT_TRUE(file) << "no Vantrel.ini after a kill " << delay << " ms in";
+        const auto match = std::find_if(versions.begin(), versions.end(),
+                                        [&](const Version& v) { return v.Bytes() == *file; });
+        if (match == versions.end()) {
+            std::string why;
+            for (const auto& v : versions) why += "\nagainst the version " + v.name + ": " + Difference(*file, v.Bytes());
+            FAIL() << "after a kill " << delay << " ms " << (at_start ? "after the start" : "into the saves")
+                   << " the file is no whole version" << why;
+        }
+        ++found[(at_start ? "kill at start, " : "kill in saves, ") + match->name];
+        last = *match;
+    }
+    for (const auto& [what, times] : found) std::cout << "[ found    ] " << times << " x " << what << "\n";
+
+    // What the kills left starts normally and saves what it shows.
+    App app({.ini = folder.IniBytes().value_or("")});
+    for (int i = 0; i + 1 < kSlots; ++i) ASSERT_EQ(SlotText(app.window(), i), LongText(i)) << SlotKey(i);
+    EXPECT_EQ(SlotText(app.window(), kSlots - 1), Wide(last.settings.lines[kSlots - 1].substr(
+                                                       0, last.settings.lines[kSlots - 1].size() - 2)));
+}
 
 }  // namespace

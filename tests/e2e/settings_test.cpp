@@ -79,6 +79,7 @@ std::string SavedSection(App& app, const std::string& want) {
     EXPECT_TRUE(SelectTabAsUser(tab, 1)) << "page change";
     std::string bytes;
     WaitFor([&] { return (bytes = app.folder().IniBytes().value_or("")).starts_with(want); }, 3s);
+    if (!bytes.starts_with(want)) ADD_FAILURE() << "whole file: " << Printable(bytes);
     return bytes.substr(0, want.size());
 }
 

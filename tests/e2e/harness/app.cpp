@@ -193,6 +193,10 @@ App::App(const AppFiles& files) : folder_(files) {
             return window_ || !boxes.empty() || !process_->Running();
         },
         kStartTimeout);
+    // The window may show before the program has finished drawing it and taken its first
+    // message; reading controls before that would time out.
+    if (window_ && WaitForInputIdle(process_->handle(), 10000) != 0)
+        throw std::runtime_error("the program did not become idle within 10 s of showing its window");
     if (window_) return;
     std::vector<std::wstring> texts;
     for (const auto& b : boxes) texts.push_back(b.text);

@@ -7,7 +7,7 @@
 namespace vantrel::e2e {
 namespace {
 
-constexpr UINT kMessageTimeout = 2000;
+constexpr UINT kMessageTimeout = 5000;
 
 LRESULT Send(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0, LRESULT failed = -1) {
     DWORD_PTR result = 0;
@@ -45,20 +45,36 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
-std::vector<HWND> FindControls(HWND top, int id) {
-    struct Search {
-        int id;
-        std::vector<HWND> found;
-    } search{id, {}};
+namespace {
+
+std::vector<HWND> Descendants(HWND top) {
+    std::vector<HWND> all;
     EnumChildWindows(
         top,
         [](HWND w, LPARAM p) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(p);
-            if (GetDlgCtrlID(w) == s.id) s.found.push_back(w);
+            reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+        reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
+}  // namespace
+
+std::vector<HWND> FindControls(HWND top, int id) {
+    std::vector<HWND> found;
+    for (HWND w : Descendants(top))
+        if (GetDlgCtrlID(w) == id) found.push_back(w);
+    return found;
+}
+
+ControlMap::ControlMap(HWND top) {
+    for (HWND w : Descendants(top)) ids_.emplace(GetDlgCtrlID(w), w);
+}
+
+HWND ControlMap::Find(int id) const {
+    const auto it = ids_.find(id);
+    return it == ids_.end() ? nullptr : it->second;
 }
 
 HWND FindControl(HWND top, int id) {

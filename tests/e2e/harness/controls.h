@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,6 +21,18 @@ std::wstring WindowText(HWND window);
 HWND FindControl(HWND top, int id);
 // Every descendant with that ID, to catch IDs given twice.
 std::vector<HWND> FindControls(HWND top, int id);
+
+// Every descendant of a window by control ID, gathered in one walk: under Wine each look at
+// another process's window asks the server, so a walk per control costs seconds per test.
+class ControlMap {
+public:
+    explicit ControlMap(HWND top);
+    HWND Find(int id) const;  // null when missing
+    size_t Count(int id) const { return ids_.count(id); }
+
+private:
+    std::multimap<int, HWND> ids_;
+};
 
 // A rectangle: left, top, width, height.
 struct Place {

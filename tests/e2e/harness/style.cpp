@@ -6,7 +6,7 @@
 
 namespace vantrel::e2e {
 
-std::string SetupSection(std::initializer_list<std::string_view> lines) {
+std::string SetupSection(const std::vector<std::string_view>& lines) {
     std::string out(kBom);
     out += "[SETUP]\r\n";
     for (auto line : lines) {

@@ -4,13 +4,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrel::e2e {
 
 inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // BOM, "[SETUP]", the given key lines, the empty line that ends the section; CR LF each.
-std::string SetupSection(std::initializer_list<std::string_view> lines);
+std::string SetupSection(const std::vector<std::string_view>& lines);
 std::string IniWithStyle(std::string_view style);
 
 // Mean brightness of the client area as shown: the dark style's pages are dark, the
