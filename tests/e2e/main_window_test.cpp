@@ -150,6 +150,8 @@ TEST_F(MainWindow, SlotButtonsCarryTheirCaptions) {
             EXPECT_EQ(Text(number(row)), std::to_wstring(row));
             EXPECT_EQ(Utf8(Text(copy(row))), Utf8(clipboard_emoji));
             EXPECT_EQ(Text(clear(row)), L"X");
+            for (int id : {number(row), copy(row), clear(row), edit(row)})
+                EXPECT_TRUE(IsWindowEnabled(Control(id))) << "id " << id << " is disabled";
             EXPECT_EQ(Text(edit(row)), L"") << "slot field not empty at the start";
         }
     }
@@ -161,6 +163,9 @@ TEST_F(MainWindow, BarsCarryTheirCaptionsAndThePictureFormats) {
     EXPECT_EQ(Text(ids::kImgClearAll), L"X");
     EXPECT_EQ(Utf8(Text(ids::kBtnAdd)), "手動加圖");
     EXPECT_EQ(Utf8(Text(ids::kButton1)), "重讀");
+    for (int id : {ids::kListClearAll, ids::kDataClearAll, ids::kImgClearAll, ids::kBtnAdd, ids::kButton1,
+                   ids::kStyleName, ids::kStyleName2, ids::kImageKind})
+        EXPECT_TRUE(IsWindowEnabled(Control(id))) << "id " << id << " is disabled";
     HWND kind = Control(ids::kImageKind);
     EXPECT_EQ(ComboItems(kind), (std::vector<std::wstring>{L"jpg", L"png", L"bmp"}));
     EXPECT_EQ(WindowText(kind), L"jpg");
