@@ -161,6 +161,31 @@ TEST(SecondStart, WithNoRunningWindowTellsTheUserTwiceAndEnds) {
     EXPECT_FALSE(folder.IniBytes()) << "the second start made a settings file";
 }
 
+TEST(SecondStart, WithAnotherProgramsTForm1WindowFrontsThatOne) {
+    Handle mutex(CreateMutexW(nullptr, TRUE, kMutexName));
+    ASSERT_TRUE(mutex);
+    ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "an instance is left over";
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"TForm1";
+    RegisterClassW(&wc);
+    const OwnWindow other(CreateWindowExW(0, L"TForm1", L"another program", WS_OVERLAPPEDWINDOW, 50, 50, 300, 200,
+                                          nullptr, nullptr, wc.hInstance, nullptr));
+    ShowWindow(other.get(), SW_SHOWMINIMIZED);
+    const OwnWindow decoy = ForegroundDecoy();
+    AppFolder folder;
+    Process second(folder.exe());
+
+    const auto box = second.WaitMessageBox(10s);
+    ASSERT_TRUE(box) << "no message box";
+    EXPECT_EQ(Utf8(box->text), Utf8(kRunningAlready));
+    ASSERT_TRUE(AnswerMessageBox(box->window, IDOK));
+    EXPECT_EQ(second.WaitExit(10s), std::optional<DWORD>(0));
+    EXPECT_TRUE(WaitFor([&] { return !IsIconic(other.get()) && GetForegroundWindow() == other.get(); }, 3s))
+        << "the other program's window was not restored and fronted";
+}
+
 TEST(FirstStartFailure, SettingsFileThatCannotBeMadeEndsTheProgramWithoutAWindow) {
     AppFolder folder;
     ASSERT_TRUE(CreateDirectoryW(folder.ini().c_str(), nullptr));  // a folder where the file would go

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,6 +138,18 @@ TEST_F(MainWindow, ControlsStandWhereTheLayoutPutsThem) {
     }
 }
 
+TEST_F(MainWindow, SlotFieldsAreTheOnlyChildrenOfTheirColumnInRowOrder) {
+    // Walking a column's children from the first visits the slots from the top.
+    for (int (*edit)(int) : {ids::ListEdit, ids::DataEdit}) {
+        HWND column = GetParent(Control(edit(1)));
+        std::vector<int> order;
+        for (HWND c = GetWindow(column, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) order.push_back(GetDlgCtrlID(c));
+        std::vector<int> rows;
+        for (int row = 1; row <= kRows; ++row) rows.push_back(edit(row));
+        EXPECT_EQ(order, rows);
+    }
+}
+
 TEST_F(MainWindow, SlotButtonsCarryTheirCaptions) {
     const std::wstring clipboard_emoji = L"\U0001F4CB";
     struct Row {
@@ -233,6 +246,23 @@ TEST_F(MainWindow, UsersPageChangeShowsThePageAndSavesTheSettings) {
         WaitFor([&] { return (bytes = app_.folder().IniBytes().value_or("")) == step.saved; }, 5s);
         EXPECT_EQ(Printable(bytes), Printable(step.saved));
     }
+}
+
+TEST(MainWindowStart, MissingPictureFolderIsMadeAndToldBeforeTheWindowShows) {
+    AppFolder folder({.ini = IniWithStyle("Windows10"), .picture_folder = false});
+    Process app(folder.exe());
+    const auto box = app.WaitMessageBox(App::kStartTimeout, L"TForm1");
+    ASSERT_TRUE(box) << "no message box before the window showed";
+    const auto picture = folder.dir() / L"PICTURE";
+    EXPECT_EQ(Utf8(box->text), Utf8(L"已自動建立 PICTURE 資料夾：\n" + picture.wstring()));
+    EXPECT_EQ(app.TopWindow(L"TForm1"), nullptr) << "the window showed before the box";
+    EXPECT_TRUE(std::filesystem::is_directory(picture));
+    ASSERT_TRUE(AnswerMessageBox(box->window, IDOK));
+    HWND window = app.WaitTopWindow(L"TForm1", App::kStartTimeout);
+    ASSERT_NE(window, nullptr) << "no window after the box";
+    EXPECT_TRUE(MessageBoxesOf(app.pid()).empty());
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(app.WaitExit(10s), std::optional<DWORD>(0));
 }
 
 }  // namespace

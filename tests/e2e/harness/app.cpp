@@ -134,8 +134,9 @@ Process::~Process() {
 bool Process::Running() const { return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
 
 std::optional<DWORD> Process::WaitExit(std::chrono::milliseconds timeout) const {
-    if (WaitForSingleObject(process_.get(), static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0)
-        return std::nullopt;
+    // Polled, so that the test's own windows answer meanwhile: the program may be sending
+    // them messages (a second start restores whatever "TForm1" window it finds).
+    if (!WaitFor([&] { return !Running(); }, timeout, 10ms)) return std::nullopt;
     DWORD code = 0;
     GetExitCodeProcess(process_.get(), &code);
     return code;
@@ -154,14 +155,15 @@ HWND Process::WaitTopWindow(const wchar_t* window_class, std::chrono::millisecon
     return found;
 }
 
-std::optional<MessageBoxInfo> Process::WaitMessageBox(std::chrono::milliseconds timeout) const {
+std::optional<MessageBoxInfo> Process::WaitMessageBox(std::chrono::milliseconds timeout,
+                                                      const wchar_t* unless_window) const {
     std::optional<MessageBoxInfo> found;
     WaitFor(
         [&] {
             auto boxes = MessageBoxesOf(pid_);
             // The text is set right after the box appears.
             if (!boxes.empty() && !boxes.front().text.empty()) found = boxes.front();
-            return found.has_value() || !Running();
+            return found.has_value() || !Running() || (unless_window && TopWindow(unless_window));
         },
         timeout);
     return found;

@@ -60,8 +60,10 @@ public:
     // Its visible top-level window of that class, or null.
     HWND TopWindow(const wchar_t* window_class) const;
     HWND WaitTopWindow(const wchar_t* window_class, std::chrono::milliseconds timeout) const;
-    // Its first message box to appear within the timeout.
-    std::optional<MessageBoxInfo> WaitMessageBox(std::chrono::milliseconds timeout) const;
+    // Its first message box to appear within the timeout; none also when the process ends
+    // or, with a window class given, such a window shows first.
+    std::optional<MessageBoxInfo> WaitMessageBox(std::chrono::milliseconds timeout,
+                                                 const wchar_t* unless_window = nullptr) const;
 
 private:
     Handle process_;
