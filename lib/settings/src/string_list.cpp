@@ -113,12 +113,9 @@ Views DecodeLines(std::optional<std::string_view> bytes, Arena& arena) {
 }
 
 std::string EncodeLines(std::span<const std::u16string_view> lines) {
-  std::size_t size = 3;  // exact, but for lone surrogates (3 bytes each), which room() makes room for
-  for (auto l : lines) {
-    size += l.size() + 2;
-    for (char16_t c : l) size += (c >= 0x80) + (c >= 0x800 && (c < 0xD800 || c > 0xDFFF));
-  }
-  std::string out(size, '\0');
+  std::size_t units = 0;
+  for (auto l : lines) units += l.size() + 2;
+  std::string out(3 + units + units / 4, '\0');  // room for some non-ASCII; room() grows it for more
   std::memcpy(out.data(), "\xEF\xBB\xBF", 3);
   std::size_t n = 3;
   const auto room = [&](std::size_t more) {
