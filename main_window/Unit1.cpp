@@ -91,6 +91,7 @@ TForm1::TForm1(TComponent* owner)
 TForm1::~TForm1() = default;
 
 void TForm1::BuildLayout() {
+  BeginLayout();
   std::map<std::u16string, TControl*> byName;
   for (const ControlSpec& spec : layout::MainWindowLayout()) {
     if (spec.kind == Kind::PopupMenu) {
@@ -139,7 +140,7 @@ void TForm1::BuildLayout() {
   right_data_panel_edit = static_cast<TPanel*>(get(u"right_data_panel_edit"));
   ScrollBox1 = static_cast<TScrollBox*>(get(u"ScrollBox1"));
   Clipbrd_text = static_cast<TMemo*>(get(u"Clipbrd_text"));
-  Realign();
+  EndLayout();
 }
 
 TComponent* TForm1::FindComponent(const std::u16string& name) const {

@@ -355,6 +355,7 @@ int TControl::Scale(int designed) const { return ::MulDiv(designed, Dpi(), 96); 
 
 void TControl::Realign() {
   if (!hwnd_ || children_.empty()) return;
+  if (TForm* form = ParentForm(); form && form->LayingOut()) return;
   RECT area = AlignArea();
   auto margins = [this](const TControl* c) {
     return c->AlignWithMargins ? RECT{Scale(c->Margins.Left), Scale(c->Margins.Top), Scale(c->Margins.Right),

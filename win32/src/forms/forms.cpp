@@ -170,6 +170,12 @@ void TForm::ApplyClientSize() {
   Realign();
 }
 
+void TForm::EndLayout() {
+  if (--layoutDepth_ > 0) return;
+  Realign();
+  ForEachDescendant([](TControl* c) { c->Realign(); });
+}
+
 void TForm::SetClientSize(int width, int height) {
   clientWidth_ = width;
   clientHeight_ = height;

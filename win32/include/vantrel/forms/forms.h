@@ -48,6 +48,11 @@ class TForm : public TControl {
   void Close();
 
   HWND TooltipHandle() const { return tooltip_.get(); }
+
+  // While a form is being laid out, docking waits; the end lays everything out once.
+  void BeginLayout() { ++layoutDepth_; }
+  void EndLayout();
+  bool LayingOut() const { return layoutDepth_ > 0; }
   void StyleChanged() override;
   int FormDpi() const { return dpi_; }
 
@@ -78,6 +83,7 @@ class TForm : public TControl {
   TFormStyle formStyle_;
   vantrel::win32::UniqueWindow tooltip_;
   bool destroyed_ = false;
+  int layoutDepth_ = 0;
 };
 
 class TApplication {
