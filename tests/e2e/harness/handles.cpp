@@ -7,7 +7,6 @@ void DestroyOwnWindow(HWND w) { DestroyWindow(w); }
 void DeleteMemoryDc(HDC dc) { DeleteDC(dc); }
 void DeleteGdiObject(HBITMAP b) { DeleteObject(b); }
 void FreeGlobal(HGLOBAL g) { GlobalFree(g); }
-void CloseRegKey(HKEY k) { RegCloseKey(k); }
 
 RemoteMemory::RemoteMemory(HANDLE process, size_t size)
     : process_(process),

@@ -37,7 +37,6 @@ void DestroyOwnWindow(HWND w);
 void DeleteMemoryDc(HDC dc);
 void DeleteGdiObject(HBITMAP b);
 void FreeGlobal(HGLOBAL g);
-void CloseRegKey(HKEY k);
 
 // Processes, threads, mutexes, files.
 using Handle = Unique<HANDLE, CloseKernelHandle, HANDLE(nullptr)>;
@@ -47,7 +46,6 @@ using MemoryDc = Unique<HDC, DeleteMemoryDc, HDC(nullptr)>;
 using Bitmap = Unique<HBITMAP, DeleteGdiObject, HBITMAP(nullptr)>;
 // A block not yet handed to the clipboard.
 using GlobalMemory = Unique<HGLOBAL, FreeGlobal, HGLOBAL(nullptr)>;
-using RegKey = Unique<HKEY, CloseRegKey, HKEY(nullptr)>;
 
 // The screen's device context, released to the window manager.
 class ScreenDc {

@@ -1,5 +1,6 @@
 #include "harness/image.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
