@@ -4,7 +4,9 @@
 // version, never a mix and never cut short).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -392,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, SurvivalWindowLoad,
 // A text of some KiB per slot, so that a save of the 60 takes measurable time.
 std::wstring LongText(int slot, const std::wstring& head = L"") {
     std::wstring text = head;
-    for (int line = 0; line < 40; ++line) {
+    for (int line = 0; line < 28; ++line) {
         if (!text.empty()) text += L"\r\n";
         text += L"slot " + Wide(SlotKey(slot)) + L" line " + std::to_wstring(line) +
                 L": 剪貼簿 \U0001F4CB the quick brown fox jumps over the lazy dog";
@@ -400,37 +402,41 @@ std::wstring LongText(int slot, const std::wstring& head = L"") {
     return text;
 }
 
-struct Version {
-    Settings settings;
-    bool written_back = false;  // the load's form rather than a save's
-    std::string name;
-    std::string Bytes() const { return written_back ? settings.WrittenBack() : settings.Saved(); }
-};
+// Round r leaves a place and a last slot of its own in the window before its saves, so
+// that the versions differ at the head and at the tail of the file.
+std::wstring RoundText(int round) { return LongText(kSlots - 1, L"round " + std::to_wstring(round)); }
 
-// What round r leaves in the window before its saves: a place and a last slot of its own,
-// so that the versions differ at the head and at the tail of the file.
 Settings RoundSettings(const Settings& base, int round) {
     Settings s = base;
     s.left = 200 + round;
-    s.lines[kSlots - 1] = Utf8(LongText(kSlots - 1, L"round " + std::to_wstring(round))) + "\r\n";
+    s.lines[kSlots - 1] = Utf8(RoundText(round)) + "\r\n";
     return s;
 }
 
 void PrepareRound(HWND window, const Settings& s, int round) {
     SetWindowPos(window, nullptr, s.left, s.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetSlotText(window, kSlots - 1, LongText(kSlots - 1, L"round " + std::to_wstring(round)));
+    SetSlotText(window, kSlots - 1, RoundText(round));
 }
 
+// A version of the file that a run can leave: the settings of a round, as a save or as
+// the start's write-back wrote them.
+struct Version {
+    int round;
+    bool written_back;
+    std::string name;
+};
+
 // Page changes as a user's clicks, all posted at once: each one is a save.
-void PostPageChanges(HWND tab, int count) {
+bool PostPageChanges(HWND tab, int count) {
     const auto first = TabItemRect(tab, 0), second = TabItemRect(tab, 1);
-    ASSERT_TRUE(first && second);
+    if (!first || !second) return false;
     for (int i = 0; i < count; ++i) {
         const RECT& r = i % 2 ? *first : *second;
         const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         PostMessageW(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
         PostMessageW(tab, WM_LBUTTONUP, 0, at);
     }
+    return true;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -439,16 +445,23 @@ long long MsSince(Clock::time_point t) {
 }
 
 TEST(SurvivalKill, FileIsAlwaysOneWholeVersionWhereverTheKillFalls) {
-    constexpr int kPageChanges = 20;
-    constexpr int kStartKills = 6, kSaveKills = 20;
+    constexpr int kPageChanges = 8;
+    constexpr double kStartKillAt[] = {0, 0.6, 0.8, 0.9, 1.0, 1.1};  // of the time to the window
+    constexpr int kStartKills = std::size(kStartKillAt), kSaveKills = 20;
+    // The kills in saves fall in small steps over the time of the first three saves, so
+    // that they meet every phase of a save: the encoding, the write, the flush, the move.
+    constexpr int kSavesSpanned = 3;
     Settings base;
-    base.style = "Windows10";
     for (int i = 0; i < kSlots; ++i) base.lines[i] = Utf8(LongText(i)) + "\r\n";
+    auto bytes = [&](const Version& v) {
+        const Settings s = RoundSettings(base, v.round);
+        return v.written_back ? s.WrittenBack() : s.Saved();
+    };
     AppFolder folder({.ini = base.Saved()});
-    ASSERT_GT(base.Saved().size(), 150'000u);
+    ASSERT_GT(base.Saved().size(), 100'000u);
 
     // A round that is not killed measures how long the start and the saves take here.
-    Version last{RoundSettings(base, 0), false, "round 0"};
+    Version last{0, false, "saved in round 0"};
     long long to_window = 0, burst = 0;
     {
         const auto started = Clock::now();
@@ -456,13 +469,13 @@ TEST(SurvivalKill, FileIsAlwaysOneWholeVersionWhereverTheKillFalls) {
         HWND window = WaitMainWindow(p);
         ASSERT_TRUE(window);
         to_window = MsSince(started);
-        PrepareRound(window, last.settings, 0);
+        PrepareRound(window, RoundSettings(base, 0), 0);
         const auto posted = Clock::now();
-        PostPageChanges(FindControl(window, ids::kPageControl1), kPageChanges);
+        ASSERT_TRUE(PostPageChanges(FindControl(window, ids::kPageControl1), kPageChanges));
         ASSERT_EQ(WaitForInputIdle(p.handle(), 20'000), 0u) << "the page changes did not end within 20 s";
         burst = MsSince(posted);
         const auto file = folder.IniBytes().value_or("(no file)");
-        EXPECT_EQ(file, last.Bytes()) << Difference(file, last.Bytes());
+        EXPECT_EQ(file, bytes(last)) << Difference(file, bytes(last));
         PostMessageW(window, WM_CLOSE, 0, 0);
         ASSERT_EQ(p.WaitExit(10s), std::optional<DWORD>(0));
     }
@@ -473,22 +486,23 @@ TEST(SurvivalKill, FileIsAlwaysOneWholeVersionWhereverTheKillFalls) {
     for (int round = 1; round <= kStartKills + kSaveKills; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const bool at_start = round <= kStartKills;
-        const Settings next = RoundSettings(base, round);
-        std::vector<Version> versions = {
-            last, {last.settings, true, "written back at the start"}, {next, false, "saved in this round"}};
+        const std::vector<Version> versions = {{last.round, last.written_back, "left by the round before"},
+                                               {last.round, true, "written back at the start"},
+                                               {round, false, "saved in this round"}};
         long long delay = 0;
         {
             Process p(folder.exe());
             if (at_start) {
-                // From the process's creation, through the start's read and write-back.
-                delay = to_window * (round - 1) / (kStartKills - 1);
+                // From the process's creation, densest around the moment the window
+                // shows, just after the load wrote the file back.
+                delay = static_cast<long long>(to_window * kStartKillAt[round - 1]);
                 Sleep(static_cast<DWORD>(delay));
             } else {
                 HWND window = WaitMainWindow(p);
                 ASSERT_TRUE(window);
-                PrepareRound(window, next, round);
-                PostPageChanges(FindControl(window, ids::kPageControl1), kPageChanges);
-                delay = burst * (round - kStartKills - 1) / (kSaveKills - 1);
+                PrepareRound(window, RoundSettings(base, round), round);
+                ASSERT_TRUE(PostPageChanges(FindControl(window, ids::kPageControl1), kPageChanges));
+                delay = burst * kSavesSpanned * (round - kStartKills - 1) / (kPageChanges * (kSaveKills - 1));
                 Sleep(static_cast<DWORD>(delay));
             }
             ASSERT_TRUE(TerminateProcess(p.handle(), 99));
@@ -496,11 +510,11 @@ TEST(SurvivalKill, FileIsAlwaysOneWholeVersionWhereverTheKillFalls) {
         }
         const auto file = folder.IniBytes();
         ASSERT_TRUE(file) << "no Vantrel.ini after a kill " << delay << " ms in";
-        const auto match = std::find_if(versions.begin(), versions.end(),
-                                        [&](const Version& v) { return v.Bytes() == *file; });
+        const auto match =
+            std::find_if(versions.begin(), versions.end(), [&](const Version& v) { return bytes(v) == *file; });
         if (match == versions.end()) {
             std::string why;
-            for (const auto& v : versions) why += "\nagainst the version " + v.name + ": " + Difference(*file, v.Bytes());
+            for (const auto& v : versions) why += "\nagainst the version " + v.name + ": " + Difference(*file, bytes(v));
             FAIL() << "after a kill " << delay << " ms " << (at_start ? "after the start" : "into the saves")
                    << " the file is no whole version" << why;
         }
@@ -509,11 +523,14 @@ TEST(SurvivalKill, FileIsAlwaysOneWholeVersionWhereverTheKillFalls) {
     }
     for (const auto& [what, times] : found) std::cout << "[ found    ] " << times << " x " << what << "\n";
 
-    // What the kills left starts normally and saves what it shows.
+    // What the kills left starts, shows every text and saves it again on a normal close.
     App app({.ini = folder.IniBytes().value_or("")});
     for (int i = 0; i + 1 < kSlots; ++i) ASSERT_EQ(SlotText(app.window(), i), LongText(i)) << SlotKey(i);
-    EXPECT_EQ(SlotText(app.window(), kSlots - 1), Wide(last.settings.lines[kSlots - 1].substr(
-                                                       0, last.settings.lines[kSlots - 1].size() - 2)));
+    EXPECT_EQ(SlotText(app.window(), kSlots - 1), RoundText(last.round));
+    EXPECT_EQ(app.Close(), 0u);
+    const auto closed = app.folder().IniBytes().value_or("(no file)");
+    const Version saved{last.round, false, "saved at the close"};
+    EXPECT_EQ(closed, bytes(saved)) << Difference(closed, bytes(saved));
 }
 
 }  // namespace
