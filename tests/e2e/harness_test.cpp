@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "harness/clipboard.h"
 #include "harness/controls.h"
@@ -40,6 +41,24 @@ TEST(HarnessClipboard, TextAndPictureRoundTrip) {
     EXPECT_TRUE(Has(formats, CF_BITMAP));
     EXPECT_FALSE(Has(formats, CF_UNICODETEXT));
     EXPECT_EQ(ClipboardText(), std::nullopt);
+}
+
+TEST(HarnessClipboard, HoldKeepsOthersOutUntilReleased) {
+    // Another thread stands for another program: the clipboard belongs to one window at a time.
+    auto other_opens = [] {
+        BOOL opened = FALSE;
+        std::thread([&] {
+            opened = OpenClipboard(nullptr);
+            if (opened) CloseClipboard();
+        }).join();
+        return opened != 0;
+    };
+    {
+        const ClipboardHold hold;
+        ASSERT_TRUE(hold.holding());
+        EXPECT_FALSE(other_opens());
+    }
+    EXPECT_TRUE(other_opens());
 }
 
 TEST(HarnessInput, TypesUnicodeIntoTheFocusedEdit) {
