@@ -98,6 +98,24 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredStyleCase{"NameInOtherCase", "windows10 dark", Theme::Light, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(StoredStyleUnknown, IsNamedInABoxAndTheProgramStartsAndKeepsTheName) {
+    const std::string stored = IniWithStyle("No Such Style");
+    AppFolder folder({.ini = stored});
+    Process app(folder.exe());
+    const auto box = app.WaitMessageBox(App::kStartTimeout, L"TForm1");
+    ASSERT_TRUE(box) << "no box about the unknown style before the window showed";
+    EXPECT_NE(box->text.find(L"No Such Style"), std::wstring::npos) << Utf8(box->text);
+    ASSERT_TRUE(AnswerMessageBox(box->window, IDOK));
+    HWND window = app.WaitTopWindow(L"TForm1", App::kStartTimeout);
+    ASSERT_NE(window, nullptr) << "no window after the box";
+    WaitForInputIdle(app.handle(), 10000);
+    EXPECT_EQ(Printable(folder.IniBytes().value_or("(no file)")), Printable(stored));
+    EXPECT_EQ(WindowText(FindControl(window, ids::kStyleName)), L"No Such Style");
+    EXPECT_TRUE(MessageBoxesOf(app.pid()).empty());
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(app.WaitExit(10s), std::optional<DWORD>(0));
+}
+
 // A window of the test's own that holds the foreground, so that fronting shows.
 OwnWindow ForegroundDecoy() {
     OwnWindow w(CreateWindowExW(0, L"STATIC", L"e2e decoy", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
