@@ -157,6 +157,14 @@ TEST(SurvivalSlotTexts, ComeBackAfterACloseAndTheNextStartAsTheFileGivesThemBack
             EXPECT_EQ(Utf8(SlotText(again.window(), i)), "") << SlotKey(i);
         }
     }
+
+    // What came back is what the next save keeps: nothing drifts from save to save.
+    Settings settled;
+    for (const auto& c : kTextCases)
+        if (!c.comes_back.empty()) settled.lines[SlotIndex(c.slot)] = Utf8(c.comes_back) + "\r\n";
+    EXPECT_EQ(again.Close(), 0u);
+    const auto resaved = again.folder().IniBytes().value_or("(no file)");
+    EXPECT_EQ(resaved, settled.Saved()) << Difference(resaved, settled.Saved());
 }
 
 // A text whose further line looks like another slot's entry must neither be cut at that
@@ -196,9 +204,14 @@ TEST_P(SurvivalPlace, WindowPlaceAndPictureFormatComeBack) {
     want.left = c.left;
     want.top = c.top;
     want.picture_format = c.picture_format;
+    // The stored place and format differ from the ones the case picks.
+    Settings before;
+    before.left = 500;
+    before.top = 300;
+    before.picture_format = (c.picture_format + 1) % 3;
     std::string file;
     {
-        App app({.ini = Settings{}.Saved()});
+        App app({.ini = before.Saved()});
         SetWindowPos(app.window(), nullptr, c.left, c.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(FindControl(app.window(), ids::kImageKind), CB_SETCURSEL, c.picture_format, 0);
         EXPECT_EQ(app.Close(), 0u);
@@ -374,7 +387,7 @@ TEST_P(SurvivalWindowLoad, FailureIsToldAndNoSaveOfTheRunWritesTheFile) {
     HWND tab = FindControl(window, ids::kPageControl1);
     EXPECT_TRUE(SelectTabAsUser(tab, 1));
     EXPECT_TRUE(SelectTabAsUser(tab, 0));
-    Sleep(300);  // a save would be done by now
+    ASSERT_EQ(WaitForInputIdle(p.handle(), 5000), 0u) << "the page changes were not handled";
     EXPECT_TRUE(MessageBoxesOf(p.pid()).empty()) << "a box after the page changes";
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(p.WaitExit(10s), std::optional<DWORD>(0));
