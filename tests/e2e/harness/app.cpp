@@ -109,10 +109,19 @@ Process::Process(const std::filesystem::path& exe) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                        dir.c_str(), &startup, &info))
+    DWORD error = 0;
+    // Under load Wine now and then fails a start with ERROR_INTERNAL_ERROR; a second try works.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                           dir.c_str(), &startup, &info))
+            break;
+        error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR) break;
+        Sleep(200);
+    }
+    if (!info.hProcess)
         throw std::runtime_error("CreateProcessW failed for " + Utf8(exe.wstring()) + ", error " +
-                                 std::to_string(GetLastError()));
+                                 std::to_string(error));
     process_.reset(info.hProcess);
     thread_.reset(info.hThread);
     pid_ = info.dwProcessId;
