@@ -186,6 +186,51 @@ TEST(SurvivalSlotTexts, AFurtherLineThatLooksLikeAnotherSlotsEntryStaysInItsOwnS
     EXPECT_EQ(Utf8(SlotText(again.window(), 5)), "");
 }
 
+// Starts one after another from the moment the user closes the program: those that come
+// while it still closes are told that it runs and end; the first that gets a window shows
+// what the close saved.
+TEST(SurvivalSlotTexts, AStartWhileTheProgramClosesFindsWhatTheCloseSaved) {
+    const std::wstring kRunningAlready = L"程式已經在背景執行中！";
+    Settings stored;
+    for (int i = 0; i < kSlots; ++i) stored.lines[i] = "stored " + SlotKey(i) + "\r\n";
+    App app({.ini = stored.Saved()});
+    std::vector<std::wstring> typed;
+    for (int i = 0; i < kSlots; ++i) {
+        typed.push_back(L"closing " + Wide(SlotKey(i)) + L" 剪貼簿 the quick brown fox jumps over the lazy dog");
+        SetSlotText(app.window(), i, typed.back());
+    }
+    PostMessageW(app.window(), WM_CLOSE, 0, 0);
+
+    HWND window = nullptr;
+    std::optional<Process> next;
+    int told = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!window && std::chrono::steady_clock::now() < deadline) {
+        next.emplace(app.folder().exe());
+        WaitFor([&] {
+            window = next->TopWindow(L"TForm1");
+            return window || !MessageBoxesOf(next->pid()).empty() || !next->Running();
+        }, App::kStartTimeout);
+        if (window) break;
+        // A second instance: one box, or two when the closing window is gone already.
+        WaitFor([&] {
+            for (const auto& text : DismissMessageBoxes(next->pid())) {
+                EXPECT_EQ(Utf8(text), Utf8(kRunningAlready));
+                ++told;
+            }
+            return !next->Running();
+        }, 10s);
+        ASSERT_FALSE(next->Running()) << "a second instance that does not end";
+        next.reset();
+    }
+    ASSERT_TRUE(window) << "no start got a main window within 20 s";
+    std::cout << "[ overlap  ] told " << told << " time(s) that the program runs already\n";
+    EXPECT_EQ(app.process().WaitExit(5s), std::optional<DWORD>(0)) << "the closing instance";
+    for (int i = 0; i < kSlots; ++i) EXPECT_EQ(Utf8(SlotText(window, i)), Utf8(typed[i])) << SlotKey(i);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(next->WaitExit(10s), std::optional<DWORD>(0));
+}
+
 // ---------------------------------------------------------------------------------------
 // The window's place and the picture format through a close and the next start.
 
