@@ -11,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,7 @@ std::string Difference(const std::string& got, const std::string& want) {
            std::to_string(at) + ":\n  got  ..." + around(got) + "\n  want ..." + around(want);
 }
 
-// A started instance that has shown its window, or the reason why not.
+// The main window of a started instance, or null when none showed in time.
 HWND WaitMainWindow(const Process& p) { return p.WaitTopWindow(L"TForm1", App::kStartTimeout); }
 
 // ---------------------------------------------------------------------------------------
