@@ -49,17 +49,17 @@ std::wstring Resolve(const std::u16string& name) {
   return std::wstring(vantrel::win32::W(std::u16string_view(name)));
 }
 
-HFONT Make(const std::wstring& face, int height, bool bold, int dpi) {
-  using Key = std::tuple<std::wstring, int, bool, int>;
+HFONT Make(const std::wstring& face, int height, bool bold, int dpi, BYTE quality = CLEARTYPE_QUALITY) {
+  using Key = std::tuple<std::wstring, int, bool, int, BYTE>;
   static std::map<Key, vantrel::win32::UniqueFont> cache;
-  Key key{face, height, bold, dpi};
+  Key key{face, height, bold, dpi, quality};
   auto it = cache.find(key);
   if (it != cache.end()) return it->second.get();
   LOGFONTW lf{};
   lf.lfHeight = -::MulDiv(height, dpi, 96);
   lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
   lf.lfCharSet = DEFAULT_CHARSET;
-  lf.lfQuality = CLEARTYPE_QUALITY;
+  lf.lfQuality = quality;
   wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
   HFONT font = ::CreateFontIndirectW(&lf);
   cache.emplace(key, vantrel::win32::UniqueFont(font));
@@ -79,6 +79,10 @@ HBRUSH SolidBrush(COLORREF color) {
 
 HFONT FontFor(const TFont& font, int dpi) { return Make(Resolve(font.Name), font.Height, font.Bold, dpi); }
 
-HFONT SymbolFontFor(const TFont& font, int dpi) { return Make(SymbolFace(), font.Height, font.Bold, dpi); }
+// Picture characters are thin outlines: drawn heavier and without sub-pixel
+// colouring they stay as dark as the caption text around them.
+HFONT SymbolFontFor(const TFont& font, int dpi) {
+  return Make(SymbolFace(), font.Height, true, dpi, ANTIALIASED_QUALITY);
+}
 
 }  // namespace vantrel::forms
