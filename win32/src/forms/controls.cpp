@@ -576,6 +576,10 @@ LRESULT TButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       hot_ = false;
       ::InvalidateRect(Handle(), nullptr, FALSE);
       break;
+    case WM_LBUTTONDBLCLK:
+      // An owner-drawn button turns a quick second click into BN_DOUBLECLICKED: make it a click.
+      msg = WM_LBUTTONDOWN;
+      break;
     case WM_ERASEBKGND:
       return 1;
     default:

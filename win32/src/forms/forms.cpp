@@ -302,7 +302,8 @@ void TApplication::Run() {
   if (!mainForm_) return;
   mainForm_->Show();
   MSG msg;
-  while (!terminated_ && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  // Runs until WM_QUIT is taken from the queue: one left there would close the next message box at once.
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
     // Tab and the arrow keys move between the controls of a form, as users expect.
     HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     if (root && dynamic_cast<TForm*>(TControl::FromHandle(root)) && ::IsDialogMessageW(root, &msg)) continue;
