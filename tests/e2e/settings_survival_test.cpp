@@ -239,6 +239,7 @@ struct PlaceCase {
     const char* name;
     int left, top;
     int picture_format;  // 0 jpg, 1 png, 2 bmp
+    bool minimised = false;  // closed from the taskbar: the restored place is what counts
     friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -260,6 +261,10 @@ TEST_P(SurvivalPlace, WindowPlaceAndPictureFormatComeBack) {
         App app({.ini = before.Saved()});
         SetWindowPos(app.window(), nullptr, c.left, c.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(FindControl(app.window(), ids::kImageKind), CB_SETCURSEL, c.picture_format, 0);
+        if (c.minimised) {
+            ShowWindow(app.window(), SW_MINIMIZE);
+            ASSERT_TRUE(WaitFor([&] { return IsIconic(app.window()) != 0; }, 5s)) << "not minimised";
+        }
         EXPECT_EQ(app.Close(), 0u);
         file = app.folder().IniBytes().value_or("(no file)");
     }
@@ -275,7 +280,8 @@ TEST_P(SurvivalPlace, WindowPlaceAndPictureFormatComeBack) {
 
 INSTANTIATE_TEST_SUITE_P(Moves, SurvivalPlace,
                          testing::Values(PlaceCase{"Png", 300, 200, 1}, PlaceCase{"BmpPartlyOffTheScreen", -40, 0, 2},
-                                         PlaceCase{"JpgBackFromAnotherFormat", 20, 700, 0}),
+                                         PlaceCase{"JpgBackFromAnotherFormat", 20, 700, 0},
+                                         PlaceCase{"ClosedWhileMinimised", 300, 200, 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------

@@ -89,8 +89,9 @@ void DrawCaption(HDC dc, const std::u16string& text, RECT rc, HFONT font, COLORR
   if ((flags & centred) == centred && !(flags & DT_END_ELLIPSIS) && !text.empty()) {
     // Uniscribe draws surrogate pairs (the copy buttons' emoji) where DrawTextW shows boxes.
     SCRIPT_STRING_ANALYSIS ssa = nullptr;
-    if (SUCCEEDED(::ScriptStringAnalyse(dc, W(text), static_cast<int>(text.size()), 0, -1, SSA_GLYPHS | SSA_FALLBACK,
-                                        0, nullptr, nullptr, nullptr, nullptr, nullptr, &ssa))) {
+    const int length = static_cast<int>(text.size());
+    if (SUCCEEDED(::ScriptStringAnalyse(dc, W(text), length, length * 3 / 2 + 16, -1, SSA_GLYPHS | SSA_FALLBACK, 0,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, &ssa))) {
       const SIZE* size = ::ScriptString_pSize(ssa);
       TEXTMETRICW tm{};
       ::GetTextMetricsW(dc, &tm);

@@ -48,7 +48,13 @@ void AdjustForDpi(RECT* rc, DWORD style, DWORD exStyle, UINT dpi) {
 
 void UseDarkTitleBar(HWND hwnd, bool dark) {
   using Fn = HRESULT(WINAPI*)(HWND, DWORD, const void*, DWORD);
-  static HMODULE dwm = ::LoadLibraryW(L"dwmapi.dll");
+  static HMODULE dwm = [] {
+    // From the system folder only, never from beside the executable.
+    wchar_t folder[MAX_PATH];
+    UINT n = ::GetSystemDirectoryW(folder, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return HMODULE{};
+    return ::LoadLibraryW((std::wstring(folder, n) + L"\\dwmapi.dll").c_str());
+  }();
   static auto fn =
       dwm ? reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(dwm, "DwmSetWindowAttribute"))) : nullptr;
   if (!fn) return;
@@ -182,17 +188,26 @@ void TForm::SetClientSize(int width, int height) {
   ApplyClientSize();
 }
 
-int TForm::FormLeft() const {
+RECT TForm::PlaceOnScreen() const {
   RECT rc;
   ::GetWindowRect(Handle(), &rc);
-  return rc.left;
+  if (!::IsIconic(Handle())) return rc;
+  // A minimised window's rectangle is its icon's, far off the screen; what the
+  // user will see again is the restored place, kept in work-area coordinates.
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (!::GetWindowPlacement(Handle(), &placement)) return rc;
+  rc = placement.rcNormalPosition;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (::GetMonitorInfoW(::MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST), &monitor))
+    ::OffsetRect(&rc, monitor.rcWork.left - monitor.rcMonitor.left, monitor.rcWork.top - monitor.rcMonitor.top);
+  return rc;
 }
 
-int TForm::FormTop() const {
-  RECT rc;
-  ::GetWindowRect(Handle(), &rc);
-  return rc.top;
-}
+int TForm::FormLeft() const { return PlaceOnScreen().left; }
+
+int TForm::FormTop() const { return PlaceOnScreen().top; }
 
 void TForm::SetFormLeft(int left) {
   ::SetWindowPos(Handle(), nullptr, left, FormTop(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -239,8 +254,25 @@ void TForm::Dispatch(TMessage& message) { DefaultDispatch(message); }
 void TForm::DefaultDispatch(TMessage& m) {
   switch (m.Msg) {
     case WM_ACTIVATE:
-      if (LOWORD(m.WParam) != WA_INACTIVE && OnActivate) Guarded([this] { OnActivate(this); });
+      if (LOWORD(m.WParam) == WA_INACTIVE) {
+        HWND focus = ::GetFocus();
+        if (focus && ::IsChild(Handle(), focus)) lastFocus_ = focus;
+      } else {
+        if (OnActivate) Guarded([this] { OnActivate(this); });
+        // Back where the user was, not on the form itself.
+        if (lastFocus_ && ::IsWindow(lastFocus_) && ::IsChild(Handle(), lastFocus_) && !::IsIconic(Handle())) {
+          ::SetFocus(lastFocus_);
+          m.Result = 0;
+          return;
+        }
+      }
       break;
+    case WM_ENDSESSION:
+      // Windows ends the process after this message: the destruction events
+      // (the main window's final save) run now.
+      if (m.WParam && Application) Application->EndSession();
+      m.Result = 0;
+      return;
     case WM_CLOSE:
       Hide();
       if (Application && Application->MainForm() == this) Application->Terminate();
@@ -318,9 +350,12 @@ void TApplication::Terminate() {
   ::PostQuitMessage(0);
 }
 
-void TApplication::DestroyForms() noexcept {
-  // Destruction events first, each while every form still exists.
+void TApplication::EndSession() noexcept {
   for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->DoDestroy();
+}
+
+void TApplication::DestroyForms() noexcept {
+  EndSession();  // destruction events first, each while every form still exists
   while (!forms_.empty()) {
     auto last = std::move(forms_.back());
     forms_.pop_back();
@@ -358,7 +393,8 @@ void TApplication::ShowException(const std::exception& e) {
 
 void ShowMessage(const std::u16string& text) {
   if (Application) return Application->ShowMessage(text);
-  ::MessageBoxW(nullptr, W(text), W(TitleOf(ModulePath())), MB_OK | MB_SETFOREGROUND);
+  // No window of ours to own it: above everything, the running instance's stay-on-top window too.
+  ::MessageBoxW(nullptr, W(text), W(TitleOf(ModulePath())), MB_OK | MB_SETFOREGROUND | MB_TOPMOST);
 }
 
 void TForm::StyleChanged() {

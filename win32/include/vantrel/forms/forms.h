@@ -32,7 +32,7 @@ class TForm : public TControl {
   std::u16string Caption() const { return Text(); }
 
   // Screen position of the window's outer edge, in pixels.
-  int FormLeft() const;
+  int FormLeft() const;  // the restored place while minimised
   int FormTop() const;
   void SetFormLeft(int left);
   void SetFormTop(int top);
@@ -72,6 +72,7 @@ class TForm : public TControl {
   void DefaultDispatch(TMessage& message);
 
  private:
+  RECT PlaceOnScreen() const;
   void ApplyClientSize();
   void OnDpiChanged(int dpi, const RECT* suggested);
 
@@ -84,6 +85,7 @@ class TForm : public TControl {
   vantrel::win32::UniqueWindow tooltip_;
   bool destroyed_ = false;
   int layoutDepth_ = 0;
+  HWND lastFocus_ = nullptr;  // the control that had the focus when the form was left
 };
 
 class TApplication {
@@ -110,6 +112,8 @@ class TApplication {
   bool Terminated() const { return terminated_; }
   // Destroys the forms, the last made first (the main form's destruction event saves).
   void DestroyForms() noexcept;
+  // Raises the destruction events without destroying anything: the session ends.
+  void EndSession() noexcept;
 
   TForm* MainForm() const { return mainForm_; }
   const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
