@@ -196,6 +196,7 @@ void TControl::SetParent(TControl* parent) {
                                 parent->Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId)),
                                 ::GetModuleHandleW(nullptr), this);
   if (!hwnd) throw Exception(u"Cannot create the window of " + Name);
+  paintsItself_ = spec.paintsItself.value_or(!spec.subclass);
   if (spec.subclass) {
     hwnd_.reset(hwnd);
     ::SetPropW(hwnd, kControlProp, this);
@@ -309,20 +310,22 @@ LRESULT TControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     FrameSolid(dc.get(), rc, BackgroundColor());
     return r;
   }
-  if (!subclassed_) {
-    // Windows of our own classes paint everything in Paint, through a buffer.
-    switch (msg) {
-      case WM_ERASEBKGND:
-        return 1;
-      case WM_PAINT:
-        PaintBuffered(hwnd_.get(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
-        return 0;
-      case WM_SIZE:
-        Realign();
-        break;
-      default:
-        break;
+  switch (msg) {
+    case WM_ERASEBKGND:
+      if (paintsItself_) return 1;
+      break;
+    case WM_PAINT:
+      if (!paintsItself_) break;
+      // Everything is painted in Paint, through a buffer.
+      PaintBuffered(hwnd_.get(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
+      return 0;
+    case WM_SIZE: {
+      LRESULT r = DefaultHandler(msg, wp, lp);
+      Realign();
+      return r;
     }
+    default:
+      break;
   }
   return DefaultHandler(msg, wp, lp);
 }
@@ -848,7 +851,8 @@ void TComboBox::Paint(HDC dc) {
 TPageControl::TPageControl(TComponent* owner) : TControl(owner) {}
 
 TControl::WindowSpec TPageControl::Spec() const {
-  return {WC_TABCONTROLW, WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, true};
+  return {WC_TABCONTROLW, WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, true,
+          true};
 }
 
 void TPageControl::AddPage(TTabSheet* page) {
@@ -906,22 +910,6 @@ bool TPageControl::Notify(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
     return true;
   }
   return false;
-}
-
-LRESULT TPageControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      PaintBuffered(Handle(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
-      return 0;
-    case WM_SIZE:
-      TControl::WndProc(msg, wp, lp);
-      Realign();
-      return 0;
-    default:
-      return TControl::WndProc(msg, wp, lp);
-  }
 }
 
 void TPageControl::Paint(HDC dc, const RECT& client) {

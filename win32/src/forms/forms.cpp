@@ -136,6 +136,7 @@ TForm::TForm(TComponent* owner, const wchar_t* windowClass, int clientWidth, int
     if (!::RegisterClassExW(&wc)) throw EOSError(u"Cannot register the window class", ::GetLastError());
   }
   WindowSpec spec = Spec();
+  paintsItself_ = true;
   HWND hwnd = ::CreateWindowExW(spec.exStyle, windowClass, L"", spec.style, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
                                 nullptr, nullptr, instance, static_cast<TControl*>(this));
   if (!hwnd) throw EOSError(u"Cannot create the window", ::GetLastError());

@@ -148,6 +148,8 @@ class TControl : public TComponent {
     DWORD style;
     DWORD exStyle = 0;
     bool subclass = false;  // a system control class: messages go to its own procedure
+    // Paint draws all of it; by default the toolkit's own classes do, system classes don't.
+    std::optional<bool> paintsItself = std::nullopt;
   };
   virtual WindowSpec Spec() const = 0;
   virtual void HandleCreated() {}
@@ -183,6 +185,7 @@ class TControl : public TComponent {
   std::vector<TControl*> children_;
   vantrel::win32::UniqueWindow hwnd_;
   bool subclassed_ = false;
+  bool paintsItself_ = false;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   std::optional<TFont> font_;
   std::u16string hint_;
@@ -325,15 +328,14 @@ class TPageControl : public TControl {
 
  protected:
   WindowSpec Spec() const override;
-  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
   bool Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
   RECT AlignArea() const override;
+  void Paint(HDC dc, const RECT& client) override;
 
  private:
   friend class TTabSheet;
   void AddPage(TTabSheet* page);
   void ShowSelected();
-  void Paint(HDC dc, const RECT& client);
   std::vector<TTabSheet*> pages_;
 };
 
