@@ -46,7 +46,7 @@ TControl* MakeControl(TForm1* form, const ControlSpec& spec) {
     case Kind::Label: {
       auto* label = TComponent::Make<TLabel>(form);
       label->Alignment = TAlignment::taCenter;
-      label->Layout_Center = true;
+      label->CentreVertically = true;
       return label;
     }
     case Kind::Button: return TComponent::Make<TButton>(form);

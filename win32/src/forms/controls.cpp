@@ -552,7 +552,7 @@ void TLabel::Paint(HDC dc, const RECT& client) {
   UINT flags = Alignment == TAlignment::taCenter        ? DT_CENTER
                : Alignment == TAlignment::taRightJustify ? DT_RIGHT
                                                          : DT_LEFT;
-  if (Layout_Center) flags |= DT_VCENTER | DT_SINGLELINE;
+  if (CentreVertically) flags |= DT_VCENTER | DT_SINGLELINE;
   if (EndEllipsis) flags |= DT_END_ELLIPSIS | DT_SINGLELINE;
   if (!(flags & DT_SINGLELINE)) flags |= DT_WORDBREAK;
   DrawCaption(dc, text_, client, FontHandle(), TStyleManager::Colors().faceText, flags);

@@ -208,7 +208,7 @@ class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* owner);
   TAlignment Alignment = TAlignment::taLeftJustify;
-  bool Layout_Center = false;  // vertical centring
+  bool CentreVertically = false;
   bool EndEllipsis = false;
   void SetCaption(const std::u16string& caption) { SetText(caption); }
 
