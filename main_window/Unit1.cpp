@@ -109,7 +109,6 @@ void TForm1::BuildLayout() {
     c->Align = AlignOf(spec.dock);
     c->AlignWithMargins = spec.margins;
     if (spec.kind == Kind::Panel) c->Color = spec.fill == layout::Fill::Window ? TColor::clWindow : TColor::clBtnFace;
-    c->ParentBackground = !spec.ownBackground;
     c->SetBounds(spec.left, spec.top, spec.width, spec.height);
     if (spec.font) c->SetFont(TFont{u"Segoe UI", spec.font->height, spec.font->bold});
     TControl* parent = spec.parent.empty() ? static_cast<TControl*>(this) : byName.at(spec.parent);

@@ -50,7 +50,7 @@ void AddTextPage(std::vector<ControlSpec>& t, const Page& p) {
   t.push_back({.kind = Kind::Panel, .name = p.body, .parent = p.sheet, .dock = Dock::Client});
   const Fill columns = p.columnsInWindowColour ? Fill::Window : Fill::ButtonFace;
   t.push_back({.kind = Kind::Panel, .name = p.numbers, .parent = p.body, .dock = Dock::Left, .left = 1, .width = 30,
-               .fill = columns, .ownBackground = p.columnsInWindowColour});
+               .fill = columns});
   for (int r = 1; r <= kRows; ++r)
     t.push_back({.kind = Kind::Button, .name = NumberButtonName(p.prefix, r), .parent = p.numbers, .dock = Dock::Top,
                  .top = 1 + 23 * (r - 1), .width = 28, .height = 23, .text = Number(r),
@@ -61,7 +61,7 @@ void AddTextPage(std::vector<ControlSpec>& t, const Page& p) {
                  .top = 1 + 23 * (r - 1), .width = 126, .height = 23,
                  .id = list ? ids::ListEdit(r) : ids::DataEdit(r)});
   t.push_back({.kind = Kind::Panel, .name = p.clears, .parent = p.body, .dock = Dock::Right, .left = 180, .width = 21,
-               .fill = columns, .ownBackground = p.columnsInWindowColour});
+               .fill = columns});
   for (int r = 1; r <= kRows; ++r)
     t.push_back({.kind = Kind::Button, .name = ClearButtonName(p.prefix, r), .parent = p.clears, .dock = Dock::Top,
                  .top = 1 + 23 * (r - 1), .width = 19, .height = 23, .text = u"X", .font = FontSpec{12, true},

@@ -52,9 +52,13 @@ TEST(MainLayout, ParentsComeBeforeChildrenAndNamesAndIdsAreUnique) {
   std::set<std::u16string> seen;
   std::set<int> idsSeen;
   for (const auto& c : MainWindowLayout()) {
-    if (!c.parent.empty()) EXPECT_TRUE(seen.count(c.parent)) << std::string(c.name.begin(), c.name.end());
+    if (!c.parent.empty()) {
+      EXPECT_TRUE(seen.count(c.parent)) << std::string(c.name.begin(), c.name.end());
+    }
     EXPECT_TRUE(seen.insert(c.name).second);
-    if (c.id) EXPECT_TRUE(idsSeen.insert(c.id).second) << c.id;
+    if (c.id) {
+      EXPECT_TRUE(idsSeen.insert(c.id).second) << c.id;
+    }
   }
 }
 

@@ -70,6 +70,14 @@ void PaintBuffered(HWND hwnd, PaintFn paint) {
   paint(buffer.dc(), client);
 }
 
+// The answer to WM_CTLCOLOR* for a text field: the style's field colours and brush.
+LRESULT FieldColours(HDC dc) {
+  const StyleColors& c = TStyleManager::Colors();
+  ::SetTextColor(dc, c.windowText);
+  ::SetBkColor(dc, c.window);
+  return reinterpret_cast<LRESULT>(SolidBrush(c.window));
+}
+
 void FillSolid(HDC dc, const RECT& rc, COLORREF color) { ::FillRect(dc, &rc, SolidBrush(color)); }
 
 void FrameSolid(HDC dc, const RECT& rc, COLORREF color) { ::FrameRect(dc, &rc, SolidBrush(color)); }
@@ -276,12 +284,8 @@ bool TControl::ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       TControl* target = FromHandle(from);
       if (!target) target = FromHandle(::GetParent(from));  // a combo box's edit field
       if (target && target->Notify(msg, wp, lp, result)) return true;
-      // Anything else that asks (a drop-down list, say) gets the field colours.
-      const StyleColors& c = TStyleManager::Colors();
-      HDC dc = reinterpret_cast<HDC>(wp);
-      ::SetTextColor(dc, c.windowText);
-      ::SetBkColor(dc, c.window);
-      result = reinterpret_cast<LRESULT>(SolidBrush(c.window));
+      // Edits, the memo and a combo box's field and list all take the field colours.
+      result = FieldColours(reinterpret_cast<HDC>(wp));
       return true;
     }
     default:
@@ -648,7 +652,7 @@ void TCustomEdit::SetText(const std::u16string& text) {
   }
 }
 
-bool TCustomEdit::Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+bool TCustomEdit::Notify(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
   if (msg == WM_COMMAND && HIWORD(wp) == EN_CHANGE) {
     std::u16string now = WindowText(Handle());
     if (now != text_) {
@@ -658,15 +662,6 @@ bool TCustomEdit::Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     result = 0;
     return true;
   }
-  if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORSTATIC) {
-    const StyleColors& c = TStyleManager::Colors();
-    HDC dc = reinterpret_cast<HDC>(wp);
-    ::SetTextColor(dc, c.windowText);
-    ::SetBkColor(dc, c.window);
-    result = reinterpret_cast<LRESULT>(SolidBrush(c.window));
-    return true;
-  }
-  (void)lp;
   return false;
 }
 
@@ -716,7 +711,6 @@ void TComboBox::FontChanged() {
 }
 
 void TComboBox::ItemsClear() {
-  items_.clear();
   ++programmatic_;
   std::u16string keep = Text();
   ::SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
@@ -725,7 +719,6 @@ void TComboBox::ItemsClear() {
 }
 
 void TComboBox::ItemsAdd(const std::u16string& item) {
-  items_.push_back(item);
   ::SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(item)));
 }
 
@@ -806,13 +799,8 @@ LRESULT TComboBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX: {
-      const StyleColors& c = TStyleManager::Colors();
-      HDC dc = reinterpret_cast<HDC>(wp);
-      ::SetTextColor(dc, c.windowText);
-      ::SetBkColor(dc, c.window);
-      return reinterpret_cast<LRESULT>(SolidBrush(c.window));
-    }
+    case WM_CTLCOLORLISTBOX:
+      return FieldColours(reinterpret_cast<HDC>(wp));
     default:
       return TControl::WndProc(msg, wp, lp);
   }

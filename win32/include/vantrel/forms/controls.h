@@ -111,7 +111,6 @@ class TControl : public TComponent {
   bool AlignWithMargins = false;
   TMargins Margins;
   TColor Color = TColor::clBtnFace;
-  bool ParentBackground = true;
   int ControlId = 0;
 
   void SetFont(const TFont& font);
@@ -309,7 +308,6 @@ class TComboBox : public TControl {
   friend class TControl;  // sizes the closed box after each move
   void Paint(HDC dc);
   int programmatic_ = 0;
-  std::vector<std::u16string> items_;
 };
 
 class TTabSheet;

@@ -30,7 +30,6 @@ struct ControlSpec {
   int id = 0;
   Bevel bevel = Bevel::Raised;   // panels only
   Fill fill = Fill::ButtonFace;
-  bool ownBackground = false;    // panels: ParentBackground off
   bool margins = false;          // docked with 3-pixel margins
   bool sorted = false;           // combo boxes
   int dropDownCount = 8;         // combo boxes
