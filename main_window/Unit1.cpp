@@ -86,6 +86,8 @@ TForm1::TForm1(TComponent* owner)
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnDestroy = [this](TObject* s) { FormDestroy(s); };
   PageControl1->OnChange = [this](TObject* s) { PageControl1Change(s); };
+  WireStyleLists();
+  WireSlotClearing();
 }
 
 TForm1::~TForm1() = default;
@@ -155,6 +157,8 @@ void TForm1::FormCreate(TObject*) {
   ::SetCurrentDirectoryW(win32::W(exeDir));
   nextThumbTop = 10;
   ScrollBox1->AutoScroll = true;
+  // The thumbnails load here, before the lists are filled.
+  FillStyleLists();
   LoadSettings(exeDir + u"Vantrel.ini");
 }
 

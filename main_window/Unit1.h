@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "clear_handler_names.h"
+#include "slot_rows.h"
 #include "vantrel/forms/forms.h"
 
 namespace vantrel {
@@ -22,6 +24,22 @@ class TForm1 : public forms::TForm {
 
   void LoadSettings(const std::u16string& path);
   void SaveSettings(const std::u16string& path);
+
+  // Style lists and slot hints (style_lists.cpp).
+  void FillStyleLists();
+  void style_nameChange(TObject* sender);
+  void style_name2Change(TObject* sender);
+  void list_Edit01Change(TObject* sender);  // every slot field's change: the hint sync
+  void FormActivate(TObject* sender);
+
+  // Slot clearing (slot_clearing.cpp): one clear handler per row and page, and the two clear-alls.
+#define VANTREL_DECLARE_CLEAR_HANDLERS(NN) \
+  void VANTREL_LIST_CLEAR_CLICK(NN)(TObject * sender); \
+  void data_Button##NN##_xClick(TObject* sender);
+  VANTREL_SLOT_ROWS(VANTREL_DECLARE_CLEAR_HANDLERS)
+#undef VANTREL_DECLARE_CLEAR_HANDLERS
+  void list_clear_allClick(TObject* sender);
+  void data_clear_allClick(TObject* sender);
 
   // Controls of the layout that the window's code works with.
   forms::TPageControl* PageControl1 = nullptr;
@@ -43,6 +61,11 @@ class TForm1 : public forms::TForm {
 
  private:
   void BuildLayout();
+  // Binds the handlers of style_lists.cpp and slot_clearing.cpp to their controls.
+  void WireStyleLists();
+  void WireSlotClearing();
+  void ClearSlot(const std::u16string& page, int row);
+  void ClearPage(forms::TPanel* panel, const std::u16string& question);
   // The 60 slot fields in the order they were made: list_Edit01 ... data_Edit30.
   std::vector<forms::TCustomEdit*> SlotFields() const;
 
