@@ -1,0 +1,91 @@
+// How long Vantrel takes to start with an empty settings file and with 60 slots of 4 KiB
+// each. Each start is a fresh copy in a folder of its own, as a new user's; the figures are
+// medians. (What a slot's new text costs: start/vantrel_slot_change_bench.)
+//   scripts/wine-env run DIR build/win64/tests/e2e/vantrel_startup_bench.exe [starts]
+// with VANTREL_EXE naming the program (ctest's e2e environment does).
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "harness/app.h"
+#include "harness/hints.h"
+#include "harness/style.h"
+
+namespace {
+
+using namespace vantrel::e2e;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// 4096 UTF-16 units of words, different in every slot (slots never hold the same text).
+std::wstring LongText(int slot, size_t units = 4096) {
+    static const wchar_t* words[] = {L"clipboard ", L"slot ", L"text ", L"剪貼 ", L"Vantrel ", L"keeps ", L"what "};
+    std::wstring t = L"#" + std::to_wstring(slot) + L" ";
+    for (size_t i = 0; t.size() < units; ++i) t += words[(i * 7 + static_cast<size_t>(slot)) % 7];
+    t.resize(units);
+    return t;
+}
+
+struct Start {
+    double visible, idle;  // from CreateProcess to the window shown, and to its first idle
+};
+
+Start TimeStart(const std::string& ini) {
+    AppFolder folder({.ini = ini});
+    const auto t0 = Clock::now();
+    Process p(folder.exe());
+    HWND w = p.WaitTopWindow(L"TForm1", 60s);
+    const auto t1 = Clock::now();
+    WaitForInputIdle(p.handle(), 60000);
+    const auto t2 = Clock::now();
+    if (!w) std::fprintf(stderr, "no window\n");
+    if (w) PostMessageW(w, WM_CLOSE, 0, 0);
+    p.WaitExit(30s);
+    return {Ms(t1 - t0), Ms(t2 - t0)};
+}
+
+void Report(const char* what, const std::vector<Start>& starts) {
+    std::vector<double> visible, idle;
+    for (const auto& s : starts) {
+        visible.push_back(s.visible);
+        idle.push_back(s.idle);
+    }
+    std::printf("%-28s visible %8.1f ms   idle %8.1f ms   (median of %zu; visible:", what, Median(visible),
+                Median(idle), starts.size());
+    for (double v : visible) std::printf(" %.0f", v);
+    std::printf(")\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    SlotTexts full;
+    for (int i = 0; i < kSlotCount; ++i) full[static_cast<size_t>(i)] = LongText(i);
+    const std::string empty_ini = IniWithStyle("Windows10");
+    const std::string full_ini = IniWithSlots("Windows10", full);
+
+    std::vector<Start> empty_starts, full_starts;
+    TimeStart(empty_ini);  // the first start of a session pays for Wine's own warm-up
+    for (int i = 0; i < runs; ++i) {
+        empty_starts.push_back(TimeStart(empty_ini));
+        full_starts.push_back(TimeStart(full_ini));
+    }
+    Report("start, empty settings", empty_starts);
+    Report("start, 60 slots of 4 KiB", full_starts);
+    std::printf("full / empty (visible)       %.2f\n",
+                Median([&] { std::vector<double> v; for (auto& s : full_starts) v.push_back(s.visible); return v; }()) /
+                    Median([&] { std::vector<double> v; for (auto& s : empty_starts) v.push_back(s.visible); return v; }()));
+
+    return 0;
+}
