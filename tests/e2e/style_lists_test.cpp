@@ -151,7 +151,7 @@ TEST_F(SlotHints, FollowTheTextsFromTheFirstActivationOnAndTheFooterIsNoSlot) {
     EXPECT_EQ(HintOf(tooltip_, controls_.Find(ids::kClipbrdText)), L"")
         << "the footer's hint comes from the capture only";
 
-    ASSERT_TRUE(FocusByClick(Field(2)));
+    ASSERT_TRUE(FocusByClickWithRetry(Field(2)));
     ASSERT_TRUE(TypeText(L"x"));
     ASSERT_TRUE(WaitFor([&] { return WindowText(Field(2)) == L"x"; }, 2s));
     ExpectHintsFollowTexts("after one typed character");

@@ -80,8 +80,14 @@ std::string IniWithSlots(std::string_view style, const SlotTexts& texts) {
     return out + "\r\n";
 }
 
+bool FocusByClickWithRetry(HWND control) {
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (FocusByClick(control)) return true;
+    return false;
+}
+
 bool PickComboEntryByKeys(HWND combo, int index) {
-    if (!FocusByClick(combo)) return false;
+    if (!FocusByClickWithRetry(combo)) return false;
     const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
     for (int step = 0; step <= count + 1; ++step) {
         const int now = ComboSelection(combo);

@@ -26,6 +26,10 @@ int SlotClearId(int i);
 // A settings file as the program writes it: the keys, then one entry per slot.
 std::string IniWithSlots(std::string_view style, const SlotTexts& texts);
 
+// FocusByClick, tried again when the first click did not take: under Wine the window's
+// foreground now and then comes too late for it right after a start.
+bool FocusByClickWithRetry(HWND control);
+
 // A user's pick in a closed drop-down list: focus by a click into its field, then the
 // arrow keys until the entry at `index` is selected. False when it could not get there.
 bool PickComboEntryByKeys(HWND combo, int index);
