@@ -10,11 +10,29 @@ TControl::WindowSpec TEdit::Spec() const {
   return {L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPSIBLINGS, WS_EX_CLIENTEDGE, true};
 }
 
+// Wine's single-line edit brings a caret that lands beyond its right edge back into
+// view one character per step, measuring the line at every step: a text of 4 KiB set
+// into a field 126 pixels wide took some 90 ms, and a start with full slots seconds.
+// While the field is as wide as a line can be measured, the caret stays in view and
+// the walk is empty; the field gets its width back before anything is drawn, showing
+// the text from its start as always.
+void TEdit::PutWindowText(const std::u16string& text) {
+  HWND h = Handle();
+  RECT rc{};
+  if (!h || !::GetWindowRect(h, &rc)) return UpdateWindowText(text);
+  constexpr UINT kQuiet = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
+  constexpr int kWidest = 0x7FFF;  // the edit keeps its positions in 16 bits
+  const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+  ::SetWindowPos(h, nullptr, 0, 0, kWidest, height, kQuiet);
+  UpdateWindowText(text);
+  ::SetWindowPos(h, nullptr, 0, 0, width, height, kQuiet);
+}
+
 std::u16string TCustomEdit::Text() const { return Handle() ? WindowText() : text_; }
 
 void TCustomEdit::SetText(const std::u16string& text) {
   if (Text() == text) return;
-  UpdateWindowText(text);
+  PutWindowText(text);
   // EN_CHANGE has normally raised the event by now; make sure it ran once.
   if (text_ != text) {
     text_ = text;

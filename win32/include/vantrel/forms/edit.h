@@ -17,6 +17,8 @@ class TCustomEdit : public TControl {
 
  protected:
   bool Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  // Hands a new text to the window; the change event follows from EN_CHANGE.
+  virtual void PutWindowText(const std::u16string& text) { UpdateWindowText(text); }
 };
 
 // Single-line text field; a text with line breaks shows on its one line.
@@ -26,6 +28,7 @@ class TEdit : public TCustomEdit {
 
  protected:
   WindowSpec Spec() const override;
+  void PutWindowText(const std::u16string& text) override;
 };
 
 // Multi-line text box: word wrap, no scroll bars.
