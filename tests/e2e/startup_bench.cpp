@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -40,7 +41,8 @@ struct Start {
     double visible, idle;  // from CreateProcess to the window shown, and to its first idle
 };
 
-Start TimeStart(const std::string& ini) {
+// No settings: the first start of a new user, who has no file yet.
+Start TimeStart(const std::optional<std::string>& ini) {
     AppFolder folder({.ini = ini});
     const auto t0 = Clock::now();
     Process p(folder.exe());
@@ -52,6 +54,12 @@ Start TimeStart(const std::string& ini) {
     if (w) PostMessageW(w, WM_CLOSE, 0, 0);
     p.WaitExit(30s);
     return {Ms(t1 - t0), Ms(t2 - t0)};
+}
+
+double MedianVisible(const std::vector<Start>& starts) {
+    std::vector<double> visible;
+    for (const auto& s : starts) visible.push_back(s.visible);
+    return Median(visible);
 }
 
 void Report(const char* what, const std::vector<Start>& starts) {
@@ -75,17 +83,17 @@ int main(int argc, char** argv) {
     const std::string empty_ini = IniWithStyle("Windows10");
     const std::string full_ini = IniWithSlots("Windows10", full);
 
-    std::vector<Start> empty_starts, full_starts;
+    std::vector<Start> no_file_starts, empty_starts, full_starts;
     TimeStart(empty_ini);  // the first start of a session pays for Wine's own warm-up
     for (int i = 0; i < runs; ++i) {
+        no_file_starts.push_back(TimeStart(std::nullopt));
         empty_starts.push_back(TimeStart(empty_ini));
         full_starts.push_back(TimeStart(full_ini));
     }
-    Report("start, empty settings", empty_starts);
+    Report("start, no settings file", no_file_starts);
+    Report("start, empty slots", empty_starts);
     Report("start, 60 slots of 4 KiB", full_starts);
-    std::printf("full / empty (visible)       %.2f\n",
-                Median([&] { std::vector<double> v; for (auto& s : full_starts) v.push_back(s.visible); return v; }()) /
-                    Median([&] { std::vector<double> v; for (auto& s : empty_starts) v.push_back(s.visible); return v; }()));
+    std::printf("full / empty slots (visible) %.2f\n", MedianVisible(full_starts) / MedianVisible(empty_starts));
 
     return 0;
 }
