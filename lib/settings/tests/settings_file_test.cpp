@@ -286,7 +286,8 @@ class RandomSettings {
         "[SETUP]", "[setup]", "[Other]", "[x]", "", " ", "\t", ";c", "style_name=Windows10", "Form1_Left=7",
         " form1_top = -3 ", "image_kind_ItemIndex=$1F", "k=v", "valueless", "list_Edit01=..=a", "LIST_EDIT02=..=",
         "data_Edit30=..=z", "data_Edit29=..=", "  list_Edit03 = ..=q", "a=..=b", "two words=..=",
-        std::string(45, 'k') + "=..=g", std::string(39, 'k') + "=..=", "=..=", "\xE7\x9B\xA3=..=\xE5\x89\xAA",
+        std::string(45, 'k') + "=..=g", std::string(39, 'k') + "=..=", "=..=", std::string(38, 'k') + "=..=i",
+        std::string(48, 'k') + "=..=j", std::string(49, 'k') + "=..=", "\xE7\x9B\xA3=..=\xE5\x89\xAA",
         "list_Edit01=..=dup", "[SETUP] ", "x=\xF0\x9F\x93\x8B"};
     static const char* breaks[] = {"\r\n", "\r", "\n"};
     std::string f = Pick(3) ? "\xEF\xBB\xBF" : "";
@@ -304,7 +305,8 @@ class RandomSettings {
   std::u16string Text() {
     static const std::vector<std::u16string> parts = {
         u"", u"hello", u" ", u"\t", u"[SETUP]", u";x", u"a=..=b", u"list_Edit05=..=x", u"  k = v", u"\u76E3",
-        u"\U0001F4CB", std::u16string(1, char16_t(0xD800)), u"[x]", std::u16string(44, u'q') + u"=..="};
+        u"\U0001F4CB", std::u16string(1, char16_t(0xD800)), u"[x]", std::u16string(44, u'q') + u"=..=",
+        std::u16string(38, u'q') + u"=..=", std::u16string(48, u'q') + u"=..=", std::u16string(49, u'q') + u"=..="};
     static const std::u16string breaks[] = {u"\r\n", u"\r", u"\n"};
     std::u16string t;
     const unsigned n = Pick(3) == 0 ? 0 : Pick(6);
