@@ -144,7 +144,8 @@ void ReplaceFileAtomically(const std::u16string& path, const std::string& bytes)
     }
   }
   if (DWORD code = ReplaceWithRetries(temp, target); code != ERROR_SUCCESS) {
-    ::DeleteFileW(W(temp));
+    // Where a replace failed halfway the new bytes are the only copy left.
+    if (::GetFileAttributesW(W(target)) != INVALID_FILE_ATTRIBUTES) ::DeleteFileW(W(temp));
     ThrowFileError(path, code);
   }
 }
