@@ -30,12 +30,12 @@ DWORD WriteAndFlush(HANDLE file, const std::string& bytes) {
   return ::FlushFileBuffers(file) ? ERROR_SUCCESS : ::GetLastError();
 }
 
-// The attributes that the new file takes over from the old one, so that a
-// hidden or system settings file stays so; ReplaceFileW keeps them too on
-// Windows, but not the fallback, and not Wine's ReplaceFileW.
-DWORD KeptAttributes(const std::u16string& target) {
-  const DWORD old = ::GetFileAttributesW(W(target));
-  if (old == INVALID_FILE_ATTRIBUTES || (old & FILE_ATTRIBUTE_DIRECTORY)) return FILE_ATTRIBUTE_NORMAL;
+// The attributes that the new file takes over from the old one's (none:
+// INVALID_FILE_ATTRIBUTES), so that a hidden or system settings file stays
+// so; ReplaceFileW keeps them too on Windows, but the fallback and Wine's
+// ReplaceFileW do not.
+DWORD KeptAttributes(DWORD old) {
+  if (old == INVALID_FILE_ATTRIBUTES) return FILE_ATTRIBUTE_NORMAL;
   const DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
   return kept ? kept : FILE_ATTRIBUTE_NORMAL;
@@ -133,9 +133,12 @@ void ReplaceFileAtomically(const std::u16string& path, const std::string& bytes)
   // One instance writes at a time, so one name serves; a file left by a killed
   // run is removed first, since a hidden one could not be created over.
   const std::u16string temp = target + u".tmp";
+  const DWORD old = ::GetFileAttributesW(W(target));
+  // As creating a file there would; Wine's ReplaceFileW would put the file in the folder's place.
+  if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY)) ThrowFileError(path, ERROR_ACCESS_DENIED);
   ::DeleteFileW(W(temp));
   {
-    UniqueFile file(::CreateFileW(W(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, KeptAttributes(target), nullptr));
+    UniqueFile file(::CreateFileW(W(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, KeptAttributes(old), nullptr));
     if (!file) ThrowFileError(path, ::GetLastError());
     if (DWORD code = WriteAndFlush(file.get(), bytes); code != ERROR_SUCCESS) {
       file.reset();
