@@ -34,7 +34,7 @@ class TForm1 : public forms::TForm {
 
   // Slot clearing (slot_clearing.cpp): one clear handler per row and page, and the two clear-alls.
 #define VANTREL_DECLARE_CLEAR_HANDLERS(NN) \
-  void VANTREL_LIST_CLEAR_CLICK(NN)(TObject * sender); \
+  void VANTREL_LIST_CLEAR_CLICK(NN)(TObject* sender); \
   void data_Button##NN##_xClick(TObject* sender);
   VANTREL_SLOT_ROWS(VANTREL_DECLARE_CLEAR_HANDLERS)
 #undef VANTREL_DECLARE_CLEAR_HANDLERS
