@@ -7,6 +7,7 @@
 
 #include "vantrel/picture/codecs.h"
 #include "vantrel/picture/error.h"
+#include "internal.h"
 
 namespace vantrel::picture {
 namespace {
@@ -209,7 +210,6 @@ TBitmap DecodeBmp(Bytes data) {
   }
   const Channel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
   const bool bitfields = h.bits == 16 || (h.bits == 32 && h.compression == kBitfields);
-  bool any_alpha = false;
   for (int row = 0; row < ht; ++row) {
     const std::uint8_t* in = data.data() + at + stride * static_cast<std::size_t>(row);
     std::uint8_t* px = out.Row(top_down ? row : ht - 1 - row);
@@ -226,23 +226,16 @@ TBitmap DecodeBmp(Bytes data) {
         px[1] = green.Of(v);
         px[2] = red.Of(v);
         px[3] = alpha.mask ? alpha.Of(v) : 255;
-        any_alpha |= alpha.mask != 0 && px[3] != 0;
       } else {
         const std::uint8_t* p = in + static_cast<std::size_t>(x) * (h.bits / 8);
         px[0] = p[0];
         px[1] = p[1];
         px[2] = p[2];
         px[3] = h.bits == 32 ? p[3] : 255;
-        any_alpha |= h.bits == 32 && p[3] != 0;
       }
     }
   }
-  // A fourth byte that is 0 everywhere is padding, not transparency.
-  const bool alpha_channel = (h.bits == 32 && !bitfields) || alpha.mask != 0;
-  if (alpha_channel && !any_alpha) {
-    auto pixels = out.Pixels();
-    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-  }
+  detail::OpaqueIfNoAlpha(out);
   return out;
 }
 

@@ -38,6 +38,10 @@ class BitmapSink final : public RowSink {
 void DecodeJpegRows(Bytes data, RowSink& sink);
 void DecodePngRows(Bytes data, RowSink& sink);
 
+// A fourth byte that is 0 in every pixel is padding, not transparency: makes
+// such a bitmap opaque and leaves any other alone.
+void OpaqueIfNoAlpha(TBitmap& bitmap);
+
 // Feeds a decoded bitmap to a sink.
 void FeedRows(const TBitmap& bitmap, RowSink& sink);
 
