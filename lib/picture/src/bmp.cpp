@@ -123,13 +123,15 @@ void DecodeRle(Bytes data, std::size_t at, const Header& h, const Palette& palet
                TBitmap& out) {
   const int width = out.Width();
   const int height = out.Height();
+  // x stays within 0..width and y below height + 256 whatever the escapes
+  // say: a file of many moves must not run a counter past int's range.
   int x = 0, y = 0;  // y counts from the bottom
   auto put = [&](int index) {
-    if (x < width && y < height) {
+    if (x < width) {
       std::memcpy(out.Row(height - 1 - y) + static_cast<std::size_t>(x) * 4,
                   palette[static_cast<std::size_t>(index)].data(), 4);
+      ++x;
     }
-    ++x;
   };
   const bool four = h.compression == kRle4;
   auto need = [&](std::size_t n) {
@@ -152,8 +154,8 @@ void DecodeRle(Bytes data, std::size_t at, const Header& h, const Palette& palet
       return;
     } else if (value == 2) {  // move
       need(2);
-      x += data[at];
-      y += data[at + 1];
+      x = std::min(width, x + data[at]);
+      y += data[at + 1];  // past the top ends the loop
       at += 2;
     } else {  // literal run of `value` indices, padded to 16 bits
       const std::size_t bytes = four ? (static_cast<std::size_t>(value) + 1) / 2 : value;

@@ -141,6 +141,18 @@ INSTANTIATE_TEST_SUITE_P(
                              0xFF000000)),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An RLE8 or RLE4 file with the palette of PaletteColour.
+Buffer RleFile(int bits, int width, int height, const Buffer& data) {
+  ByteWriter palette;
+  for (int i = 0; i < (1 << bits); ++i) palette.U32(PaletteColour(i) & 0xFFFFFF);
+  const std::uint32_t offset = static_cast<std::uint32_t>(14 + 40 + palette.bytes.size());
+  ByteWriter file;
+  file.U8('B').U8('M').U32(offset + data.size()).U32(0).U32(offset)
+      .U32(40).U32(width).U32(height).U16(1).U16(bits).U32(bits == 8 ? 1 : 2).U32(data.size())
+      .U32(0).U32(0).U32(0).U32(0).Raw(palette.bytes).Raw(data);
+  return file.bytes;
+}
+
 // A 4 x 3 picture, bottom row first: runs, a literal run, a move and the
 // escapes for end of line and end of picture.
 TEST(BmpRle, DecodesRle8AndRle4) {
@@ -157,23 +169,62 @@ TEST(BmpRle, DecodesRle8AndRle4) {
                                     {PaletteColour(2), PaletteColour(3), PaletteColour(1), PaletteColour(2)},
                                     {PaletteColour(1), PaletteColour(1), PaletteColour(1), PaletteColour(2)}};
   for (const auto& [bits, data] : {std::pair{8, rle8}, {4, rle4}}) {
-    ByteWriter palette;
-    for (int i = 0; i < (1 << bits); ++i) palette.U32(PaletteColour(i) & 0xFFFFFF);
-    const std::uint32_t offset = static_cast<std::uint32_t>(14 + 40 + palette.bytes.size());
-    ByteWriter file;
-    file.U8('B').U8('M').U32(offset + data.size()).U32(0).U32(offset)
-        .U32(40).U32(4).U32(3).U16(1).U16(bits).U32(bits == 8 ? 1 : 2).U32(data.size())
-        .U32(0).U32(0).U32(0).U32(0).Raw(palette.bytes).Raw(data);
-    const TBitmap b = DecodeBmp(file.bytes);
+    const Buffer file = RleFile(bits, 4, 3, data);
+    const TBitmap b = DecodeBmp(file);
     ASSERT_EQ(b.Width(), 4);
     ASSERT_EQ(b.Height(), 3);
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelAt(b, x, y), want[y][x]) << bits << " bits at " << x << "," << y;
 
-    Buffer cut = file.bytes;
+    Buffer cut = file;
     cut.resize(cut.size() - 4);  // the end-of-picture escape and more
     EXPECT_TRUE(FailsWith([&] { DecodeBmp(cut); }, "truncated")) << bits;
   }
+}
+
+// What lies beyond the picture's edges is dropped, never written.
+TEST(BmpRle, MovesAndRunsPastTheEdgesAreClipped) {
+  const std::uint32_t c1 = PaletteColour(1), c2 = PaletteColour(2), c3 = PaletteColour(3);
+  struct Case {
+    const char* name;
+    Buffer data;
+    std::uint32_t want[2][4];  // top row first
+  };
+  const Case cases[] = {
+      {"move right past the end, rest of the row dropped",
+       {0, 2, 255, 0, 2, 1, 0, 0, 4, 2, 0, 1},
+       {{c2, c2, c2, c2}, {0, 0, 0, 0}}},
+      {"run longer than the row",
+       {9, 3, 0, 0, 1, 1, 0, 1},
+       {{c1, 0, 0, 0}, {c3, c3, c3, c3}}},
+      {"literal longer than the row",
+       {0, 6, 1, 2, 3, 1, 2, 3, 0, 0, 1, 2, 0, 1},
+       {{c2, 0, 0, 0}, {c1, c2, c3, c1}}},
+      {"move up past the top ends the picture",
+       {2, 1, 0, 2, 0, 255, 4, 3, 0, 0, 4, 3},
+       {{0, 0, 0, 0}, {c1, c1, 0, 0}}},
+      {"move right twice, each at most to the end",
+       {0, 2, 200, 0, 0, 2, 200, 0, 1, 1, 0, 0, 1, 3, 0, 1},
+       {{c3, 0, 0, 0}, {0, 0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TBitmap b = DecodeBmp(RleFile(8, 4, 2, c.data));
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelAt(b, x, y), c.want[y][x]) << x << "," << y;
+  }
+}
+
+// 8.4 million "move right 255" escapes in a 16 x 1 picture: the column would
+// pass int's range and the next run land far before the pixels.
+TEST(BmpRle, ManyMovesKeepTheColumnInRange) {
+  constexpr std::size_t kMoves = 8'421'505;  // 255 * kMoves > INT_MAX
+  Buffer data(kMoves * 4);
+  for (std::size_t i = 0; i < data.size(); i += 4) data[i] = 0, data[i + 1] = 2, data[i + 2] = 255;
+  data.insert(data.end(), {16, 1, 0, 0, 0, 1});
+  const TBitmap b = DecodeBmp(RleFile(8, 16, 1, data));
+  ASSERT_EQ(b.Width(), 16);
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(PixelAt(b, x, 0), 0u) << x;
 }
 
 TEST(BmpDecoder, ReadsAShortPaletteAndAZeroSize) {
