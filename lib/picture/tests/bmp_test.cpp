@@ -138,8 +138,27 @@ INSTANTIATE_TEST_SUITE_P(
                       Fields("fields16_4444", 16, 108, 0x0F00, 0x00F0, 0x000F, 0xF000),
                       Fields("fields32_rgba_order", 32, 40, 0x000000FF, 0x0000FF00, 0x00FF0000, 0),
                       Fields("v5_fields32_alpha", 32, 124, 0x00FF0000, 0x0000FF00, 0x000000FF,
-                             0xFF000000)),
+                             0xFF000000),
+                      Fields("fields32_full_red", 32, 40, 0xFFFFFFFF, 0, 0, 0),
+                      Fields("fields32_28_bit_red", 32, 40, 0xFFFFFFF0, 0, 0x0000000F, 0),
+                      Fields("v5_fields32_26_bit_alpha", 32, 124, 0x3F, 0, 0, 0xFFFFFFC0)),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BmpDecoder, WidensA32BitMaskToTheFullChannel) {
+  const struct {
+    std::uint32_t pixel;
+    unsigned red;
+  } cases[] = {{0xFFFFFFFF, 255}, {0x80000000, 128}, {0x7FFFFFFF, 127}, {0x00FFFFFF, 1}, {0, 0}};
+  for (const auto& c : cases) {
+    auto [file, want] = Build(Fields("full", 32, 40, 0xFFFFFFFF, 0, 0, 0));
+    file.resize(file.size() - 4 * 7 * 5);
+    file[18] = 1, file[22] = 1;  // 1 x 1
+    ByteWriter pixel;
+    pixel.U32(c.pixel);
+    file.insert(file.end(), pixel.bytes.begin(), pixel.bytes.end());
+    EXPECT_EQ(PixelAt(DecodeBmp(file), 0, 0), Bgra(0, 0, c.red, 255)) << std::hex << c.pixel;
+  }
+}
 
 // An RLE8 or RLE4 file with the palette of PaletteColour.
 Buffer RleFile(int bits, int width, int height, const Buffer& data) {
