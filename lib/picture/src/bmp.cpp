@@ -239,7 +239,9 @@ TBitmap DecodeBmp(Bytes data) {
       }
     }
   }
-  detail::OpaqueIfNoAlpha(out);
+  // 32-bit BI_RGB has no alpha by definition, yet many writers put it in the
+  // fourth byte: trusted unless it is 0 everywhere. An alpha mask is trusted.
+  if (h.bits == 32 && !bitfields) detail::OpaqueIfNoAlpha(out);
   return out;
 }
 
@@ -249,7 +251,11 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap) {
   const int bits = alpha ? 32 : 24;
   const std::size_t stride = ((static_cast<std::size_t>(bitmap.Width()) * bits + 31) / 32) * 4;
   const std::size_t image = stride * static_cast<std::size_t>(bitmap.Height());
-  const std::size_t offset = 14 + 40;
+  // Alpha goes with a V5 header and an alpha mask: a reader that sees 32-bit
+  // BI_RGB may take the fourth byte for padding (this decoder does when it is
+  // 0 everywhere, so a fully transparent picture would come back opaque).
+  const std::size_t header = alpha ? 124 : 40;
+  const std::size_t offset = 14 + header;
   std::vector<std::uint8_t> out(offset + image, 0);
   auto put16 = [&](std::size_t at, std::uint32_t v) {
     out[at] = static_cast<std::uint8_t>(v);
@@ -263,13 +269,23 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap) {
   out[1] = 'M';
   put32(2, static_cast<std::uint32_t>(out.size()));
   put32(10, static_cast<std::uint32_t>(offset));
-  put32(14, 40);
+  put32(14, static_cast<std::uint32_t>(header));
   put32(18, static_cast<std::uint32_t>(bitmap.Width()));
   put32(22, static_cast<std::uint32_t>(bitmap.Height()));  // bottom-up
   put16(26, 1);
   put16(28, static_cast<std::uint32_t>(bits));
-  put32(30, kRgb);
+  put32(30, alpha ? kBitfields : kRgb);
   put32(34, static_cast<std::uint32_t>(image));
+  if (alpha) {
+    constexpr std::uint32_t kSrgb = 0x73524742;  // LCS_sRGB
+    constexpr std::uint32_t kForImages = 4;     // LCS_GM_IMAGES
+    put32(14 + 40, 0x00FF0000);  // masks: R, G, B, A as the bytes B, G, R, A lie
+    put32(14 + 44, 0x0000FF00);
+    put32(14 + 48, 0x000000FF);
+    put32(14 + 52, 0xFF000000);
+    put32(14 + 56, kSrgb);
+    put32(14 + 108, kForImages);
+  }
   for (int y = 0; y < bitmap.Height(); ++y) {
     const std::uint8_t* in = bitmap.Row(bitmap.Height() - 1 - y);
     std::uint8_t* row = out.data() + offset + stride * static_cast<std::size_t>(y);

@@ -287,19 +287,43 @@ TEST(BmpDecoder, RefusesWhatIsNotAReadableBmp) {
   EXPECT_LT(PeakPixelBytes() - before, 1u << 20);
 }
 
-TEST(BmpEncoder, WritesInfoHeaderBottomUp24Or32Bits) {
-  TBitmap opaque = fixtures::PhotoLike(13, 7);
-  TBitmap transparent = fixtures::PhotoLike(13, 7);
-  transparent.Row(0)[3] = 0;
-  for (const TBitmap* b : {&opaque, &transparent}) {
-    const auto file = EncodeBmp(*b);
-    const unsigned bits = b == &opaque ? 24 : 32;
-    EXPECT_EQ(file[14], 40);                 // BITMAPINFOHEADER
-    EXPECT_EQ(file[22], 7);                  // positive height: bottom-up
+std::uint32_t U32At(const Buffer& file, std::size_t at) {
+  return file[at] | (file[at + 1] << 8) | (file[at + 2] << 16) |
+         (static_cast<std::uint32_t>(file[at + 3]) << 24);
+}
+
+TEST(BmpEncoder, OpaqueAs24BitInfoHeaderAlphaAsV5WithAnAlphaMask) {
+  const TBitmap opaque = fixtures::PhotoLike(13, 7);
+  TBitmap one_clear = opaque;
+  one_clear.Row(0)[3] = 0;
+  TBitmap clear = opaque;  // colours kept, every alpha 0
+  TBitmap faint = opaque;  // every alpha 1
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 13; ++x) clear.Row(y)[4 * x + 3] = 0, faint.Row(y)[4 * x + 3] = 1;
+  const struct {
+    const char* name;
+    const TBitmap& bitmap;
+  } cases[] = {{"opaque", opaque}, {"one pixel clear", one_clear}, {"fully transparent", clear},
+               {"alpha 1 everywhere", faint}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = EncodeBmp(c.bitmap);
+    const bool alpha = &c.bitmap != &opaque;
+    const unsigned bits = alpha ? 32 : 24, header = alpha ? 124 : 40;
+    EXPECT_EQ(U32At(file, 10), 14 + header);  // pixels right after the header
+    EXPECT_EQ(U32At(file, 14), header);
+    EXPECT_EQ(U32At(file, 22), 7u);  // positive height: bottom-up
     EXPECT_EQ(file[28], bits);
-    EXPECT_EQ(file[30], 0);                  // BI_RGB
-    EXPECT_EQ(file.size(), 54 + ((13 * bits + 31) / 32 * 4) * 7);
-    EXPECT_TRUE(testing::SameBitmap(DecodeBmp(file), *b));
+    EXPECT_EQ(U32At(file, 30), alpha ? 3u : 0u);  // BI_BITFIELDS : BI_RGB
+    if (alpha) {
+      EXPECT_EQ(U32At(file, 54), 0x00FF0000u);
+      EXPECT_EQ(U32At(file, 58), 0x0000FF00u);
+      EXPECT_EQ(U32At(file, 62), 0x000000FFu);
+      EXPECT_EQ(U32At(file, 66), 0xFF000000u);
+      EXPECT_EQ(U32At(file, 70), 0x73524742u);  // sRGB
+    }
+    EXPECT_EQ(file.size(), 14 + header + ((13 * bits + 31) / 32 * 4) * 7);
+    EXPECT_TRUE(testing::SameBitmap(DecodeBmp(file), c.bitmap));
   }
 }
 
