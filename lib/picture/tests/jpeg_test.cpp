@@ -2,7 +2,6 @@
 #include <jpeglib.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "fixtures.h"
 #include "internal.h"
@@ -105,38 +104,12 @@ TEST(JpegEncoder, RoundTripsCloseToTheOriginal) {
   }
 }
 
-// The same encode through libjpeg's own memory destination.
-std::vector<std::uint8_t> ReferenceEncode(const TBitmap& b, int quality) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* data = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &data, &size);
-  info.image_width = b.Width();
-  info.image_height = b.Height();
-  info.input_components = 4;
-  info.in_color_space = JCS_EXT_BGRX;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  for (int y = 0; y < b.Height(); ++y) {
-    JSAMPROW row = const_cast<std::uint8_t*>(b.Row(y));
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<std::uint8_t> out(data, data + size);
-  std::free(data);
-  return out;
-}
-
-// Sizes from one buffer to several growths of the output.
+// The fixture goes through libjpeg's memory destination; sizes from one
+// buffer to several growths of ours.
 TEST(JpegEncoder, WritesTheSameBytesAsLibjpegsMemoryDestination) {
   for (auto [w, h] : {std::pair{1, 1}, {64, 48}, {400, 300}, {1200, 900}}) {
     const TBitmap b = fixtures::PhotoLike(w, h);
-    EXPECT_EQ(EncodeJpeg(b, 95), ReferenceEncode(b, 95)) << w << "x" << h;
+    EXPECT_EQ(EncodeJpeg(b, 95), fixtures::MakeJpeg(b, JpegColour::kYCbCr, 95)) << w << "x" << h;
   }
 }
 
@@ -160,7 +133,7 @@ TEST(JpegEncoder, AnOutputBufferThatCannotGrowFailsCleanly) {
     EXPECT_EQ(g_growths_asked, allowed + 1);
   }
   detail::SetJpegOutputGrowthCheck(nullptr);
-  EXPECT_EQ(EncodeJpeg(b, 95), ReferenceEncode(b, 95));
+  EXPECT_EQ(EncodeJpeg(b, 95), fixtures::MakeJpeg(b, JpegColour::kYCbCr, 95));
 }
 
 // Four flat quadrants, so that compression keeps each colour nearly exact.
