@@ -56,7 +56,7 @@ std::vector<Buffer> JpegSeeds() {
           fixtures::MakeJpeg(photo, JpegColour::kGrey, 75),
           fixtures::MakeJpeg(photo, JpegColour::kCmyk, 75),
           fixtures::MakeJpeg(photo, JpegColour::kAdobeCmyk, 75),
-          fixtures::MakeJpeg(photo, JpegColour::kYCbCr, 75, true),
+          fixtures::MakeJpeg(photo, JpegColour::kYCbCr, 75, fixtures::JpegScans::kProgressive),
           EncodeJpeg(fixtures::PhotoLike(7, 3), 90)};
 }
 

@@ -9,11 +9,13 @@
 #include "vantrel/picture/codecs.h"
 #include "vantrel/picture/picture.h"
 #include "vantrel/picture/pixel_memory.h"
+#include "vantrel/picture/thumbnail.h"
 
 namespace vantrel::picture {
 namespace {
 
 using fixtures::JpegColour;
+using fixtures::JpegScans;
 using testing::FailsWith;
 using testing::PixelAt;
 
@@ -152,14 +154,14 @@ TBitmap Quadrants() {
 struct ColourCase {
   const char* name;
   JpegColour colour;
-  bool progressive;
+  JpegScans scans;
 };
 
 class JpegColours : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(JpegColours, DecodeToTheColoursWritten) {
   const TBitmap original = Quadrants();
-  const TBitmap b = DecodeJpeg(fixtures::MakeJpeg(original, GetParam().colour, 95, GetParam().progressive));
+  const TBitmap b = DecodeJpeg(fixtures::MakeJpeg(original, GetParam().colour, 95, GetParam().scans));
   ASSERT_EQ(b.Width(), 32);
   for (auto [x, y] : {std::pair{8, 8}, {24, 8}, {8, 24}, {24, 24}}) {
     std::uint32_t want = PixelAt(original, x, y);
@@ -173,11 +175,12 @@ TEST_P(JpegColours, DecodeToTheColoursWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jpeg, JpegColours,
-                         ::testing::Values(ColourCase{"grey", JpegColour::kGrey, false},
-                                           ColourCase{"ycbcr", JpegColour::kYCbCr, false},
-                                           ColourCase{"progressive", JpegColour::kYCbCr, true},
-                                           ColourCase{"cmyk", JpegColour::kCmyk, false},
-                                           ColourCase{"adobe_cmyk", JpegColour::kAdobeCmyk, false}),
+                         ::testing::Values(ColourCase{"grey", JpegColour::kGrey, JpegScans::kOne},
+                                           ColourCase{"ycbcr", JpegColour::kYCbCr, JpegScans::kOne},
+                                           ColourCase{"progressive", JpegColour::kYCbCr, JpegScans::kProgressive},
+                                           ColourCase{"per_component", JpegColour::kYCbCr, JpegScans::kPerComponent},
+                                           ColourCase{"cmyk", JpegColour::kCmyk, JpegScans::kOne},
+                                           ColourCase{"adobe_cmyk", JpegColour::kAdobeCmyk, JpegScans::kOne}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JpegDecoder, ToleratesDamageButNotMissingData) {
@@ -194,7 +197,7 @@ TEST(JpegDecoder, ToleratesDamageButNotMissingData) {
 
   const std::vector<std::uint8_t> half(good.begin(), good.begin() + good.size() / 2);
   const std::vector<std::uint8_t> header_only(good.begin(), good.begin() + 100);
-  const auto progressive = fixtures::MakeJpeg(fixtures::PhotoLike(64, 64), JpegColour::kYCbCr, 90, true);
+  const auto progressive = fixtures::MakeJpeg(fixtures::PhotoLike(64, 64), JpegColour::kYCbCr, 90, JpegScans::kProgressive);
   // Cut inside the second scan's data.
   std::size_t second_scan = 0;
   for (std::size_t i = 0, seen = 0; i + 1 < progressive.size() && !second_scan; ++i) {
@@ -208,6 +211,45 @@ TEST(JpegDecoder, ToleratesDamageButNotMissingData) {
   EXPECT_TRUE(FailsWith([&] { DecodeJpeg(header_only); }, "Cannot read JPEG picture"));
   EXPECT_TRUE(FailsWith([&] { DecodeJpeg(fixtures::MakePng({})); }, "Not a JPEG file"));
   EXPECT_TRUE(FailsWith([&] { DecodeJpeg({}); }, "empty"));
+}
+
+// Where each scan's data ends: the first marker after each SOS but the last
+// (a DHT or the next SOS), and the EOI.
+std::vector<std::size_t> ScanEnds(const std::vector<std::uint8_t>& file) {
+  std::vector<std::size_t> ends;
+  bool in_scan = false;
+  for (std::size_t i = 0; i + 1 < file.size(); ++i) {
+    if (file[i] != 0xFF) continue;
+    const std::uint8_t m = file[i + 1];
+    if (m == 0x00 || (m >= 0xD0 && m <= 0xD7) || m == 0xFF) continue;  // stuffing, RSTn, fill
+    if (in_scan) ends.push_back(i);
+    in_scan = m == 0xDA;
+    if (in_scan) i += 1 + ((file[i + 2] << 8) | file[i + 3]);  // past the SOS header
+  }
+  return ends;
+}
+
+// A file cut cleanly between two scans has no sign of damage but its missing
+// EOI: it must not pass for the complete, coarse picture.
+TEST(JpegDecoder, AMultiScanFileCutBetweenScansIsIncomplete) {
+  const TBitmap photo = fixtures::PhotoLike(48, 40);
+  for (JpegScans scans : {JpegScans::kProgressive, JpegScans::kPerComponent}) {
+    const auto file = fixtures::MakeJpeg(photo, JpegColour::kYCbCr, 90, scans);
+    const std::vector<std::size_t> ends = ScanEnds(file);
+    ASSERT_GE(ends.size(), 3u);
+    ASSERT_EQ(ends.back(), file.size() - 2);  // the EOI
+    const TBitmap whole = DecodeJpeg(file);
+    for (std::size_t n = 0; n + 1 < ends.size(); ++n) {
+      const std::vector<std::uint8_t> cut(file.begin(), file.begin() + ends[n]);
+      EXPECT_TRUE(FailsWith([&] { DecodeJpeg(cut); }, "ends before the picture"))
+          << (scans == JpegScans::kProgressive ? "progressive" : "per component") << ", "
+          << n + 1 << " of " << ends.size() << " scans";
+      EXPECT_TRUE(FailsWith([&] { MakeThumbnail(cut, u"cut.jpg"); }, "ends before the picture"));
+    }
+    // Every scan there, only the EOI missing: the whole picture.
+    const std::vector<std::uint8_t> no_end(file.begin(), file.end() - 2);
+    EXPECT_TRUE(testing::SameBitmap(DecodeJpeg(no_end), whole));
+  }
 }
 
 TEST(JpegDecoder, RefusesAbsurdSizesBeforeAllocatingPixels) {
