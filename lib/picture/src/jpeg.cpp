@@ -148,7 +148,8 @@ struct JpegOutput : jpeg_destination_mgr {
     if (!grown) {
       JpegErrorState& state = StateOf(reinterpret_cast<j_common_ptr>(info));
       std::snprintf(state.message, sizeof state.message,
-                    "not enough memory for the file (%zu MiB)", size >> 20);
+                    "not enough memory for the file (%lu MiB)",
+                    static_cast<unsigned long>(size >> 20));
       std::longjmp(state.jump, 1);
     }
     next_output_byte = bytes.data() + used;
