@@ -230,25 +230,32 @@ std::vector<std::size_t> ScanEnds(const std::vector<std::uint8_t>& file) {
 }
 
 // A file cut cleanly between two scans has no sign of damage but its missing
-// EOI: it must not pass for the complete, coarse picture.
-TEST(JpegDecoder, AMultiScanFileCutBetweenScansIsIncomplete) {
+// EOI: it must not pass for the complete, coarse picture. Nor may a cut
+// anywhere else before the EOI.
+TEST(JpegDecoder, AFileCutBeforeItsEndMarkerIsIncomplete) {
   const TBitmap photo = fixtures::PhotoLike(48, 40);
-  for (JpegScans scans : {JpegScans::kProgressive, JpegScans::kPerComponent}) {
+  for (JpegScans scans : {JpegScans::kOne, JpegScans::kProgressive, JpegScans::kPerComponent}) {
+    SCOPED_TRACE(scans == JpegScans::kOne           ? "one scan"
+                 : scans == JpegScans::kProgressive ? "progressive"
+                                                    : "per component");
     const auto file = fixtures::MakeJpeg(photo, JpegColour::kYCbCr, 90, scans);
     const std::vector<std::size_t> ends = ScanEnds(file);
-    ASSERT_GE(ends.size(), 3u);
     ASSERT_EQ(ends.back(), file.size() - 2);  // the EOI
-    const TBitmap whole = DecodeJpeg(file);
+    auto cut = [&](std::size_t size) {
+      return std::vector<std::uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
+    };
     for (std::size_t n = 0; n + 1 < ends.size(); ++n) {
-      const std::vector<std::uint8_t> cut(file.begin(), file.begin() + ends[n]);
-      EXPECT_TRUE(FailsWith([&] { DecodeJpeg(cut); }, "ends before the picture"))
-          << (scans == JpegScans::kProgressive ? "progressive" : "per component") << ", "
-          << n + 1 << " of " << ends.size() << " scans";
-      EXPECT_TRUE(FailsWith([&] { MakeThumbnail(cut, u"cut.jpg"); }, "ends before the picture"));
+      EXPECT_TRUE(FailsWith([&] { DecodeJpeg(cut(ends[n])); }, "ends before the picture"))
+          << "after " << n + 1 << " of " << ends.size() << " scans";
+      EXPECT_TRUE(FailsWith([&] { MakeThumbnail(cut(ends[n]), u"cut.jpg"); }, "ends before the picture"));
+    }
+    const std::uint8_t sos[] = {0xFF, 0xDA};
+    const auto first_scan = std::search(file.begin(), file.end(), std::begin(sos), std::end(sos));
+    for (std::size_t size = first_scan - file.begin(); size < ends.back(); ++size) {
+      EXPECT_TRUE(FailsWith([&] { DecodeJpeg(cut(size)); }, "Cannot read JPEG picture")) << "cut at " << size;
     }
     // Every scan there, only the EOI missing: the whole picture.
-    const std::vector<std::uint8_t> no_end(file.begin(), file.end() - 2);
-    EXPECT_TRUE(testing::SameBitmap(DecodeJpeg(no_end), whole));
+    EXPECT_TRUE(testing::SameBitmap(DecodeJpeg(cut(ends.back())), DecodeJpeg(file)));
   }
 }
 
