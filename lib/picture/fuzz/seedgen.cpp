@@ -57,6 +57,7 @@ std::vector<Buffer> JpegSeeds() {
           fixtures::MakeJpeg(photo, JpegColour::kCmyk, 75),
           fixtures::MakeJpeg(photo, JpegColour::kAdobeCmyk, 75),
           fixtures::MakeJpeg(photo, JpegColour::kYCbCr, 75, fixtures::JpegScans::kProgressive),
+          fixtures::MakeJpeg(photo, JpegColour::kYCbCr, 75, fixtures::JpegScans::kPerComponent),
           EncodeJpeg(fixtures::PhotoLike(7, 3), 90)};
 }
 
