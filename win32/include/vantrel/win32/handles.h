@@ -24,23 +24,30 @@ class Unique {
   ~Unique() { reset(); }
 
   Handle get() const noexcept { return h_; }
-  explicit operator bool() const noexcept { return h_ != Traits::Invalid(); }
+  explicit operator bool() const noexcept { return Valid(h_); }
   Handle release() noexcept { return std::exchange(h_, Traits::Invalid()); }
   void reset(Handle h = Traits::Invalid()) noexcept {
-    if (h_ != Traits::Invalid()) Traits::Close(h_);
+    if (Valid(h_)) Traits::Close(h_);
     h_ = h;
   }
 
  private:
+  static bool Valid(Handle h) noexcept {
+    if constexpr (requires { Traits::Valid(h); }) {
+      return Traits::Valid(h);
+    } else {
+      return h != Traits::Invalid();
+    }
+  }
+
   Handle h_ = Traits::Invalid();
 };
 
 struct KernelHandleTraits {  // CreateFileW: INVALID_HANDLE_VALUE; others: null. Both are "none".
   using Handle = HANDLE;
   static Handle Invalid() { return nullptr; }
-  static void Close(Handle h) {
-    if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
-  }
+  static bool Valid(Handle h) { return h && h != INVALID_HANDLE_VALUE; }
+  static void Close(Handle h) { ::CloseHandle(h); }
 };
 struct FileHandleTraits {
   using Handle = HANDLE;
