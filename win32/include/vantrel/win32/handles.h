@@ -116,8 +116,15 @@ class OwnedMutex {
  public:
   OwnedMutex() = default;
   OwnedMutex(HANDLE h, bool owned) : h_(h), owned_(owned && h) {}
-  OwnedMutex(OwnedMutex&&) noexcept = default;
-  OwnedMutex& operator=(OwnedMutex&&) noexcept = default;
+  OwnedMutex(OwnedMutex&& o) noexcept : h_(std::move(o.h_)), owned_(std::exchange(o.owned_, false)) {}
+  OwnedMutex& operator=(OwnedMutex&& o) noexcept {
+    if (this != &o) {
+      Release();
+      h_ = std::move(o.h_);
+      owned_ = std::exchange(o.owned_, false);
+    }
+    return *this;
+  }
   ~OwnedMutex() { Release(); }
   void Release() noexcept {
     if (owned_) ::ReleaseMutex(h_.get());
