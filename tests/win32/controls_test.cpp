@@ -38,5 +38,16 @@ TEST_F(FormsTest, ComboTextInItsChangeEventIsWhatTheUserChose) {
   }
 }
 
+TEST_F(FormsTest, EditSetTextRaisesOnceAndLeavesAControlThatItsHandlerFreed) {
+  auto* edit = Make<TEdit>(form);
+  int raised = 0;
+  edit->OnChange = [&](TObject*) {
+    ++raised;
+    edit->Free();
+  };
+  edit->SetText(u"a text long enough to live outside the string object");
+  EXPECT_EQ(raised, 1);
+}
+
 }  // namespace
 }  // namespace vantrel::forms::testing

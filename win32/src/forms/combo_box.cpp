@@ -140,8 +140,7 @@ bool TComboBox::Notify(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
   result = 0;
   if (code != CBN_EDITUPDATE && programmatic_ == 0 && OnChange) {
     const TComboBox* outer = std::exchange(picked, code == CBN_SELCHANGE ? this : nullptr);
-    TNotifyEvent handler = OnChange;  // the handler may free this control
-    handler(this);
+    Fire(OnChange, this);
     picked = outer;
   }
   return true;

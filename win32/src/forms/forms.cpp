@@ -287,7 +287,7 @@ void TForm::DefaultDispatch(TMessage& m) {
           auto* menu = dynamic_cast<TPopupMenu*>(Components(i));
           TMenuItem* item = menu ? menu->FindCommand(command) : nullptr;
           if (item) {
-            if (item->OnClick) item->OnClick(item);
+            Fire(item->OnClick, item);
             m.Result = 0;
             return;
           }

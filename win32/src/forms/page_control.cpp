@@ -69,7 +69,7 @@ bool TPageControl::Notify(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
   auto* hdr = reinterpret_cast<NMHDR*>(lp);
   if (hdr->code == TCN_SELCHANGE) {
     ShowSelected();
-    if (OnChange) OnChange(this);
+    Fire(OnChange, this);
     result = 0;
     return true;
   }

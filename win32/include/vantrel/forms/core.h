@@ -23,6 +23,13 @@ class TForm;
 using TObject = TComponent;
 using TNotifyEvent = std::function<void(TObject* sender)>;
 
+// Raises an event through a copy of its handler: the handler may free the object that holds it.
+inline void Fire(const TNotifyEvent& event, TObject* sender) {
+  if (!event) return;
+  TNotifyEvent handler = event;
+  handler(sender);
+}
+
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum class TBevelCut { bvNone, bvRaised, bvLowered };
 enum class TColor { clBtnFace, clWindow };
