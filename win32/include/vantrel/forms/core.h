@@ -81,13 +81,21 @@ class TComponent {
   // Destroys a component made with Make before its owner goes.
   void Free();
 
+  // `watcher` is told through its Notification when this component goes, so that it can
+  // drop what it keeps of it. Either may go first.
+  void FreeNotification(TComponent* watcher);
+
  protected:
   // The last made goes first, so children die before their containers.
   void DestroyComponents() noexcept;
+  // A component whose end this one asked to hear of is going.
+  virtual void Notification(TComponent* /*gone*/) {}
 
  private:
   TComponent* owner_;
   std::vector<std::unique_ptr<TComponent>> owned_;
+  std::vector<TComponent*> watchers_;  // told when this one goes
+  std::vector<TComponent*> watched_;   // whose end this one hears of
 };
 
 class TControl : public TComponent {
