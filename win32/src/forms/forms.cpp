@@ -246,7 +246,21 @@ void TForm::DoDestroy() {
 
 LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   TMessage message{msg, wp, lp, 0};
-  Dispatch(message);
+  if (msg != WM_CLOSE) {
+    Dispatch(message);
+    return message.Result;
+  }
+  // A close whose handler failed still closes the toolkit's way: left to Windows, the
+  // window would be destroyed under a program that goes on running.
+  bool closed = false;
+  Guarded([&] {
+    Dispatch(message);
+    closed = true;
+  });
+  if (!closed) {
+    message = TMessage{msg, wp, lp, 0};
+    DefaultDispatch(message);
+  }
   return message.Result;
 }
 
