@@ -5,7 +5,6 @@
 #include "build_label.h"
 #include "vantrel/layout/main_layout.h"
 #include "vantrel/settings/settings_file.h"
-#include "vantrel/text/utf.h"
 #include "vantrel/win32/files.h"
 #include "vantrel/win32/wide.h"
 
@@ -188,8 +187,7 @@ void TForm1::LoadSettings(const std::u16string& path) {
     settingsState = SettingsState::Loaded;
   } catch (const std::exception& e) {
     settingsState = SettingsState::LoadFailed;
-    const Exception* own = dynamic_cast<const Exception*>(&e);
-    throw Exception((own ? own->Message() : text::FromUtf8(e.what())) +
+    throw Exception(MessageOf(e) +
                     u"\n\n設定檔載入失敗：本次執行不會儲存設定，原有的設定檔保持不變。");
   }
 }

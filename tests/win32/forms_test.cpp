@@ -1,7 +1,11 @@
 // The form and the application object in-process: closing, and the boxes they show.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "forms_fixture.h"
+#include "vantrel/win32/wide.h"
 
 namespace vantrel::forms::testing {
 namespace {
@@ -33,6 +37,27 @@ TEST(FormClose, AHandlerThatFailsIsShownAndTheCloseStillEndsTheProgram) {
   app.DestroyForms();
   MSG msg;
   while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+TEST_F(FormsTest, ExceptionBoxShowsAnyExceptionsText) {
+  // Bytes that are not UTF-8 come from the run-time library in the ANSI code page.
+  const std::string ansi = "\xb5\xb2\xa7\xf4 failed";
+  std::wstring fromAnsi(ansi.size(), L'\0');
+  fromAnsi.resize(static_cast<std::size_t>(::MultiByteToWideChar(
+      CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), fromAnsi.data(), static_cast<int>(fromAnsi.size()))));
+  struct Case {
+    std::string what;
+    std::u16string shown;
+  };
+  const Case cases[] = {
+      {"\xe8\xa8\xad\xe5\xae\x9a failed", u"設定 failed"},
+      {ansi, vantrel::win32::U16(fromAnsi)},
+  };
+  for (const Case& c : cases) {
+    app.ShowException(std::runtime_error(c.what));
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_EQ(boxes.Boxes().back().text, c.shown);
   }
 }
 

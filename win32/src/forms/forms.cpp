@@ -4,6 +4,8 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <climits>
+#include <string_view>
 
 #include "vantrel/forms/style.h"
 #include "vantrel/text/case.h"
@@ -400,9 +402,17 @@ void TApplication::ShowMessage(const std::u16string& text) { MessageBox(text, Ti
 
 void TApplication::ShowException(const Exception& e) { MessageBox(e.Message(), Title(), MB_OK | MB_ICONSTOP); }
 
-void TApplication::ShowException(const std::exception& e) {
-  if (auto* own = dynamic_cast<const Exception*>(&e)) return ShowException(*own);
-  ShowException(Exception(vantrel::text::FromUtf8(e.what())));
+void TApplication::ShowException(const std::exception& e) { ShowException(Exception(MessageOf(e))); }
+
+std::u16string MessageOf(const std::exception& e) {
+  if (auto* own = dynamic_cast<const Exception*>(&e)) return own->Message();
+  const std::string_view what = e.what();
+  if (auto text = vantrel::text::DecodeUtf8(what)) return *std::move(text);
+  const int length = static_cast<int>(std::min<std::size_t>(what.size(), INT_MAX));
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  const int n = ::MultiByteToWideChar(CP_ACP, 0, what.data(), length, wide.data(), length);
+  wide.resize(static_cast<std::size_t>(std::max(n, 0)));
+  return vantrel::win32::U16(wide);
 }
 
 void ShowMessage(const std::u16string& text) {
