@@ -47,7 +47,16 @@ LRESULT CALLBACK BoxWatcher::Hook(int code, WPARAM wp, LPARAM lp) {
       wchar_t text[512] = {};
       ::GetDlgItemTextW(w, 0xFFFF, text, 512);
       watching->open_.push_back(w);
-      watching->boxes_.push_back({vantrel::win32::U16(text), ::GetWindow(w, GW_OWNER)});
+      Box box{vantrel::win32::U16(text), ::GetWindow(w, GW_OWNER)};
+      ::EnumThreadWindows(
+          ::GetCurrentThreadId(),
+          [](HWND other, LPARAM list) {
+            if (!IsDialog(other) && ::IsWindowVisible(other) && !::IsWindowEnabled(other))
+              reinterpret_cast<std::vector<HWND>*>(list)->push_back(other);
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&box.disabledWhileOpen));
+      watching->boxes_.push_back(std::move(box));
       ::PostMessageW(w, WM_COMMAND, IDOK, 0);
     }
     if (code == HCBT_DESTROYWND) {

@@ -29,6 +29,7 @@ class BoxWatcher {
   struct Box {
     std::u16string text;
     HWND owner = nullptr;
+    std::vector<HWND> disabledWhileOpen;  // this thread's visible windows but the box
     bool ownerEnabledAtClose = false;
   };
   const std::vector<Box>& Boxes() const { return boxes_; }

@@ -1,6 +1,7 @@
 // The form and the application object in-process: closing, and the boxes they show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -59,6 +60,26 @@ TEST_F(FormsTest, ExceptionBoxShowsAnyExceptionsText) {
     ASSERT_FALSE(boxes.Boxes().empty());
     EXPECT_EQ(boxes.Boxes().back().text, c.shown);
   }
+}
+
+TEST_F(FormsTest, MessageBoxHoldsEveryWindowAndLeavesItsOwnerToTheBox) {
+  TestForm* second = nullptr;
+  app.CreateForm(second);
+  ::ShowWindow(second->Handle(), SW_SHOWNOACTIVATE);
+  ::SetActiveWindow(form->Handle());
+  Pump();
+
+  app.MessageBox(u"held", u"Vantrel", MB_OK);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  const BoxWatcher::Box& box = boxes.Boxes()[0];
+  EXPECT_EQ(box.owner, form->Handle());
+  EXPECT_EQ(box.disabledWhileOpen.size(), 2u);
+  EXPECT_TRUE(std::ranges::find(box.disabledWhileOpen, second->Handle()) != box.disabledWhileOpen.end());
+  // Enabled again before the box goes, so that activation can come back to it. (Under Wine
+  // the box does so also for an owner that was disabled before it: Windows does not.)
+  EXPECT_TRUE(box.ownerEnabledAtClose);
+  EXPECT_TRUE(::IsWindowEnabled(form->Handle()));
+  EXPECT_TRUE(::IsWindowEnabled(second->Handle()));
 }
 
 }  // namespace

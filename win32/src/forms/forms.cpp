@@ -84,30 +84,29 @@ std::u16string TitleOf(const std::u16string& exePath) {
   return name;
 }
 
-// Windows of this thread that a modal box disables and gives back afterwards.
-class TaskWindowsDisabled {
+// The windows of this thread other than a modal box's owner, disabled while the box is open.
+// The owner is left to the box: it enables the owner again before it goes, so that
+// activation comes back to the owner and not to another program.
+class OtherWindowsDisabled {
  public:
-  TaskWindowsDisabled() {
-    active_ = ::GetActiveWindow();
+  explicit OtherWindowsDisabled(HWND owner) : owner_(owner) {
     ::EnumThreadWindows(::GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(this));
     for (HWND w : disabled_) ::EnableWindow(w, FALSE);
   }
-  TaskWindowsDisabled(const TaskWindowsDisabled&) = delete;
-  TaskWindowsDisabled& operator=(const TaskWindowsDisabled&) = delete;
-  ~TaskWindowsDisabled() {
+  OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
+  OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
+  ~OtherWindowsDisabled() {
     for (HWND w : disabled_)
       if (::IsWindow(w)) ::EnableWindow(w, TRUE);
-    if (active_ && ::IsWindow(active_)) ::SetActiveWindow(active_);
   }
-  HWND Owner() const { return active_; }
 
  private:
-  static BOOL CALLBACK Collect(HWND w, LPARAM self) {
-    if (::IsWindowVisible(w) && ::IsWindowEnabled(w))
-      reinterpret_cast<TaskWindowsDisabled*>(self)->disabled_.push_back(w);
+  static BOOL CALLBACK Collect(HWND w, LPARAM param) {
+    auto* self = reinterpret_cast<OtherWindowsDisabled*>(param);
+    if (w != self->owner_ && ::IsWindowVisible(w) && ::IsWindowEnabled(w)) self->disabled_.push_back(w);
     return TRUE;
   }
-  HWND active_;
+  HWND owner_;
   std::vector<HWND> disabled_;
 };
 
@@ -392,10 +391,16 @@ void TApplication::Restore() {
 }
 
 int TApplication::MessageBox(const std::u16string& text, const std::u16string& caption, UINT flags) {
-  TaskWindowsDisabled modal;
-  HWND owner = modal.Owner();
+  const HWND active = ::GetActiveWindow();
+  HWND owner = active;
   if (!owner && mainForm_ && ::IsWindowVisible(mainForm_->Handle())) owner = mainForm_->Handle();
-  return ::MessageBoxW(owner, W(text), W(caption), flags);
+  int answer;
+  {
+    OtherWindowsDisabled others(owner);
+    answer = ::MessageBoxW(owner, W(text), W(caption), flags);
+  }
+  if (active && ::IsWindow(active)) ::SetActiveWindow(active);
+  return answer;
 }
 
 void TApplication::ShowMessage(const std::u16string& text) { MessageBox(text, Title(), MB_OK); }
