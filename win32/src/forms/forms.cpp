@@ -284,9 +284,13 @@ void TForm::DefaultDispatch(TMessage& m) {
       }
       break;
     case WM_ENDSESSION:
-      // Windows ends the process after this message: the destruction events
-      // (the main window's final save) run now.
-      if (m.WParam && Application) Application->EndSession();
+      // The destruction events (the main window's final save) run now, in case Windows
+      // ends the process once this returns; then the program ends by itself, since after
+      // the Restart Manager's close (ENDSESSION_CLOSEAPP) Windows does not end it.
+      if (m.WParam && Application) {
+        Application->EndSession();
+        Application->Terminate();
+      }
       m.Result = 0;
       return;
     case WM_CLOSE:

@@ -1,0 +1,56 @@
+// The program against what Windows does around it: the session's end, a mutex it may not
+// open, a stored place on no monitor, a change of DPI, and the focus when it comes back.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "harness/app.h"
+#include "harness/controls.h"
+#include "harness/files.h"
+#include "harness/style.h"
+#include "vantrel/layout/control_ids.h"
+
+namespace {
+
+using namespace vantrel::e2e;
+namespace ids = vantrel::layout::ids;
+
+// ---------------------------------------------------------------------------------------
+// The session ends: Windows asks, then tells; the program saves and ends by itself.
+
+struct SessionEndCase {
+    const char* name;
+    LPARAM reason;
+};
+
+class SessionEnd : public testing::TestWithParam<SessionEndCase> {};
+
+TEST_P(SessionEnd, SavesEndsWithZeroAndTheNextStartIsAFirstInstance) {
+    App app({.ini = IniWithStyle("Windows10")});
+    SetWindowPos(app.window(), nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    DWORD_PTR may_end = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(app.window(), WM_QUERYENDSESSION, 0, GetParam().reason, SMTO_NORMAL, 5000,
+                                    &may_end));
+    EXPECT_TRUE(may_end);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(app.window(), WM_ENDSESSION, TRUE, GetParam().reason, SMTO_NORMAL, 5000, &ignored);
+    EXPECT_EQ(app.process().WaitExit(5s), std::optional<DWORD>(0)) << "still running after the session's end";
+    const std::string file = app.folder().IniBytes().value_or("");
+    EXPECT_NE(file.find("Form1_Left=300\r\nForm1_Top=200\r\n"), std::string::npos) << Printable(file);
+
+    Process next(app.folder().exe());
+    const HWND window = next.WaitTopWindow(L"TForm1", 10s);
+    EXPECT_TRUE(window) << "the next start did not open its window";
+    EXPECT_TRUE(MessageBoxesOf(next.pid()).empty()) << "the next start took itself for a second instance";
+    if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(next.WaitExit(10s), std::optional<DWORD>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, SessionEnd,
+                         testing::Values(SessionEndCase{"LogOff", ENDSESSION_LOGOFF},
+                                         SessionEndCase{"RestartManager", ENDSESSION_CLOSEAPP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
