@@ -8,6 +8,7 @@
 #include "harness/app.h"
 #include "harness/controls.h"
 #include "harness/files.h"
+#include "harness/handles.h"
 #include "harness/style.h"
 #include "vantrel/layout/control_ids.h"
 
@@ -15,6 +16,9 @@ namespace {
 
 using namespace vantrel::e2e;
 namespace ids = vantrel::layout::ids;
+
+constexpr wchar_t kRunningAlready[] = L"程式已經在背景執行中！";
+constexpr wchar_t kMutexName[] = L"MyUniqueApp_SingleInstance_Mutex_999";
 
 // ---------------------------------------------------------------------------------------
 // The session ends: Windows asks, then tells; the program saves and ends by itself.
@@ -52,5 +56,38 @@ INSTANTIATE_TEST_SUITE_P(Reasons, SessionEnd,
                          testing::Values(SessionEndCase{"LogOff", ENDSESSION_LOGOFF},
                                          SessionEndCase{"RestartManager", ENDSESSION_CLOSEAPP}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------
+// An instance runs that this start may not open the mutex of (another integrity level or
+// user): that is a second start all the same.
+
+TEST(SecondStart, WhenTheMutexMayNotBeOpenedTellsTheUserAndEnds) {
+    SECURITY_DESCRIPTOR nobody{};
+    ASSERT_TRUE(InitializeSecurityDescriptor(&nobody, SECURITY_DESCRIPTOR_REVISION));
+    ACL empty{};
+    ASSERT_TRUE(InitializeAcl(&empty, sizeof empty, ACL_REVISION));
+    ASSERT_TRUE(SetSecurityDescriptorDacl(&nobody, TRUE, &empty, FALSE));
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, &nobody, FALSE};
+    Handle mutex(CreateMutexW(&attributes, TRUE, kMutexName));
+    ASSERT_TRUE(mutex);
+    ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "an instance is left over";
+    SetLastError(ERROR_SUCCESS);
+    Handle opened(CreateMutexW(nullptr, TRUE, kMutexName));
+    ASSERT_FALSE(opened) << "the test's mutex can be opened: no access check to test";
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+    AppFolder folder;
+    Process second(folder.exe());
+    // No window of class TForm1 runs here, so the box comes twice.
+    for (int shown = 1; shown <= 2; ++shown) {
+        const auto box = second.WaitMessageBox(10s, L"TForm1");
+        ASSERT_TRUE(box) << "box " << shown << " missing; a window: " << (second.TopWindow(L"TForm1") != nullptr);
+        EXPECT_EQ(Utf8(box->text), Utf8(kRunningAlready)) << "box " << shown;
+        ASSERT_TRUE(AnswerMessageBox(box->window, IDOK));
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(box->window) || !IsWindowVisible(box->window); }, 3s));
+    }
+    EXPECT_EQ(second.WaitExit(10s), std::optional<DWORD>(0));
+    EXPECT_FALSE(folder.IniBytes()) << "the start ran as a first instance";
+}
 
 }  // namespace
