@@ -90,4 +90,44 @@ TEST(SecondStart, WhenTheMutexMayNotBeOpenedTellsTheUserAndEnds) {
     EXPECT_FALSE(folder.IniBytes()) << "the start ran as a first instance";
 }
 
+// ---------------------------------------------------------------------------------------
+// A stored place: kept as it is while the window there meets a monitor's work area; on no
+// monitor (one unplugged since) the window opens at its designed place on the primary one.
+
+struct StoredPlaceCase {
+    const char* name;
+    POINT (*place)(const RECT& work);  // from the primary monitor's work area
+    bool kept;
+};
+
+class StoredPlace : public testing::TestWithParam<StoredPlaceCase> {};
+
+TEST_P(StoredPlace, OpensThereOnlyWhereAMonitorIs) {
+    const auto& c = GetParam();
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 1) << "the cases are made for one monitor";
+    const POINT stored = c.place(work);
+    const std::string left_line = "Form1_Left=" + std::to_string(stored.x);
+    const std::string top_line = "Form1_Top=" + std::to_string(stored.y);
+    App app({.ini = SetupSection({"style_name=Windows10", left_line, top_line, "image_kind_ItemIndex=0"})});
+
+    RECT r{};
+    GetWindowRect(app.window(), &r);
+    const POINT want = c.kept ? stored : POINT{756, 166};
+    EXPECT_EQ(r.left, want.x);
+    EXPECT_EQ(r.top, want.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, StoredPlace,
+    testing::Values(
+        StoredPlaceCase{"OnTheMonitor", [](const RECT&) { return POINT{100, 200}; }, true},
+        StoredPlaceCase{"OnePixelOnTheMonitor", [](const RECT& w) { return POINT{w.right - 1, w.bottom - 1}; }, true},
+        StoredPlaceCase{"JustRightOfTheMonitor", [](const RECT& w) { return POINT{w.right, w.top + 100}; }, false},
+        StoredPlaceCase{"JustBelowTheMonitor", [](const RECT& w) { return POINT{w.left + 100, w.bottom}; }, false},
+        StoredPlaceCase{"WhereALeftMonitorWas", [](const RECT& w) { return POINT{w.left - 1500, w.top + 100}; }, false},
+        StoredPlaceCase{"FarAway", [](const RECT&) { return POINT{30000, 30000}; }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -219,6 +219,29 @@ void TForm::SetFormTop(int top) {
   ::SetWindowPos(Handle(), nullptr, FormLeft(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TForm::SetFormPlace(int left, int top) {
+  ::SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE TForm::FormSize() const {
+  const RECT rc = PlaceOnScreen();
+  return {rc.right - rc.left, rc.bottom - rc.top};
+}
+
+std::vector<RECT> MonitorWorkAreas() {
+  std::vector<RECT> areas;
+  ::EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, RECT*, LPARAM list) {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (::GetMonitorInfoW(monitor, &info)) reinterpret_cast<std::vector<RECT>*>(list)->push_back(info.rcWork);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&areas));
+  return areas;
+}
+
 void TForm::SetFormStyle(TFormStyle style) {
   formStyle_ = style;
   ::SetWindowPos(Handle(), style == TFormStyle::fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,

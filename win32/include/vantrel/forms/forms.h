@@ -36,6 +36,10 @@ class TForm : public TControl {
   int FormTop() const;
   void SetFormLeft(int left);
   void SetFormTop(int top);
+  // Both in one move, so the window never stands at a point between the old place and the new.
+  void SetFormPlace(int left, int top);
+  // The outer size, in pixels.
+  SIZE FormSize() const;
   void SetClientSize(int width, int height);  // as designed
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }
@@ -144,6 +148,9 @@ class TApplication {
 };
 
 extern TApplication* Application;
+
+// The work areas of the monitors attached now, in screen coordinates.
+std::vector<RECT> MonitorWorkAreas();
 
 // The message box of the conventions: the text, one OK button, no icon.
 void ShowMessage(const std::u16string& text);
