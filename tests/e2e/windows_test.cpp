@@ -1,5 +1,8 @@
 // The program against what Windows does around it: the session's end, a mutex it may not
 // open, a stored place on no monitor, a change of DPI, and the focus when it comes back.
+#include <windows.h>
+
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -129,5 +132,87 @@ INSTANTIATE_TEST_SUITE_P(
         StoredPlaceCase{"WhereALeftMonitorWas", [](const RECT& w) { return POINT{w.left - 1500, w.top + 100}; }, false},
         StoredPlaceCase{"FarAway", [](const RECT&) { return POINT{30000, 30000}; }, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------
+// Moved to a monitor of another DPI: Windows asks the size first, so the window does not jump
+// at the monitor's edge; then the window and its tooltip's width follow. (The small icon
+// follows too; under Wine a window's icon cannot be read from another process, so the
+// Windows layer's own tests look at it.)
+
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
+
+constexpr int kClientWidth = 210, kClientHeight = 813;
+
+SIZE FrameAt(HWND window, int dpi) {
+    RECT r{0, 0, MulDiv(kClientWidth, dpi, 96), MulDiv(kClientHeight, dpi, 96)};
+    AdjustWindowRectExForDpi(&r, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)), static_cast<UINT>(dpi));
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// The tooltip window that the window owns.
+HWND TooltipOf(HWND window) {
+    struct Search {
+        HWND owner;
+        HWND found = nullptr;
+    } search{window};
+    EnumWindows(
+        [](HWND w, LPARAM param) {
+            auto* s = reinterpret_cast<Search*>(param);
+            wchar_t name[64] = {};
+            GetClassNameW(w, name, 64);
+            if (GetWindow(w, GW_OWNER) == s->owner && std::wstring(name) == TOOLTIPS_CLASSW) s->found = w;
+            return s->found ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST(PerMonitorDpi, TheSizeAskedForIsTheSizeTakenAndTheTooltipFollows) {
+    App app({.ini = IniWithStyle("Windows10")});
+    const HWND window = app.window();
+    Handle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, app.process().pid()));
+    RemoteMemory remote(process.get(), sizeof(RECT));
+    ASSERT_TRUE(remote);
+    const HWND tooltip = TooltipOf(window);
+    ASSERT_TRUE(tooltip);
+
+    // Asked for each step of the monitors' scales; the window itself moves between the steps
+    // that fit this desktop's height (Windows keeps a window within the screen's size).
+    for (int dpi : {96, 120, 144, 168, 192, 108}) {
+        SCOPED_TRACE("dpi " + std::to_string(dpi));
+        RECT now{};
+        GetWindowRect(window, &now);
+        SIZE asked{now.right - now.left, now.bottom - now.top};
+        ASSERT_TRUE(remote.Write(&asked, sizeof asked));
+        DWORD_PTR answered = 0;
+        ASSERT_TRUE(SendMessageTimeoutW(window, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(dpi),
+                                        reinterpret_cast<LPARAM>(remote.address()), SMTO_NORMAL, 5000, &answered));
+        ASSERT_TRUE(remote.Read(&asked, sizeof asked));
+        const SIZE want = FrameAt(window, dpi);
+        EXPECT_TRUE(answered) << "the size was left to Windows";
+        EXPECT_EQ(asked.cx, want.cx);
+        EXPECT_EQ(asked.cy, want.cy);
+    }
+    for (int dpi : {108, 96}) {
+        SCOPED_TRACE("dpi " + std::to_string(dpi));
+        RECT now{};
+        GetWindowRect(window, &now);
+        const SIZE want = FrameAt(window, dpi);
+        // Windows then suggests a rectangle of the size that was answered.
+        const RECT suggested{now.left, now.top, now.left + want.cx, now.top + want.cy};
+        ASSERT_TRUE(remote.Write(&suggested, sizeof suggested));
+        DWORD_PTR ignored = 0;
+        ASSERT_TRUE(SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                                        reinterpret_cast<LPARAM>(remote.address()), SMTO_NORMAL, 5000, &ignored));
+        RECT taken{};
+        GetWindowRect(window, &taken);
+        EXPECT_EQ(taken.right - taken.left, want.cx);
+        EXPECT_EQ(taken.bottom - taken.top, want.cy);
+        EXPECT_EQ(SendMessageW(tooltip, TTM_GETMAXTIPWIDTH, 0, 0), MulDiv(600, dpi, 96));
+    }
+}
 
 }  // namespace

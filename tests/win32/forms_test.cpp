@@ -82,5 +82,26 @@ TEST_F(FormsTest, MessageBoxHoldsEveryWindowAndLeavesItsOwnerToTheBox) {
   EXPECT_TRUE(::IsWindowEnabled(second->Handle()));
 }
 
+int SmallIconWidth(HWND window) {
+  auto icon = reinterpret_cast<HICON>(::SendMessageW(window, WM_GETICON, ICON_SMALL, 0));
+  ICONINFO info{};
+  if (!icon || !::GetIconInfo(icon, &info)) return 0;
+  BITMAP bits{};
+  ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bits, &bits);
+  if (info.hbmColor) ::DeleteObject(info.hbmColor);
+  if (info.hbmMask) ::DeleteObject(info.hbmMask);
+  return bits.bmWidth;
+}
+
+TEST_F(FormsTest, SmallIconFollowsTheDpi) {
+  EXPECT_EQ(SmallIconWidth(form->Handle()), ::GetSystemMetricsForDpi(SM_CXSMICON, 96));
+  for (UINT dpi : {144u, 192u, 96u}) {
+    RECT place{};
+    ::GetWindowRect(form->Handle(), &place);
+    ::SendMessageW(form->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&place));
+    EXPECT_EQ(SmallIconWidth(form->Handle()), ::GetSystemMetricsForDpi(SM_CXSMICON, dpi)) << "dpi " << dpi;
+  }
+}
+
 }  // namespace
 }  // namespace vantrel::forms::testing

@@ -13,6 +13,10 @@
 #include "vantrel/win32/system_error.h"
 #include "vantrel/win32/wide.h"
 
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
+
 namespace vantrel::forms {
 
 using vantrel::win32::W;
@@ -46,6 +50,14 @@ void AdjustForDpi(RECT* rc, DWORD style, DWORD exStyle, UINT dpi) {
   } else {
     ::AdjustWindowRectEx(rc, style, FALSE, exStyle);
   }
+}
+
+int SmallIconSize(UINT dpi) {
+  using Fn = int(WINAPI*)(int, UINT);
+  static auto fn = reinterpret_cast<Fn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+  if (fn) return fn(SM_CXSMICON, dpi);
+  return ::MulDiv(::GetSystemMetrics(SM_CXSMICON), static_cast<int>(dpi), static_cast<int>(WindowDpi(nullptr)));
 }
 
 void UseDarkTitleBar(HWND hwnd, bool dark) {
@@ -162,20 +174,32 @@ void TForm::HandleCreated() {
     tooltip_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
                                      ::GetModuleHandleW(nullptr), nullptr));
-    // A width limit makes the tooltip honour line breaks.
-    ::SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, Scale(600));
   }
+  UpdateSmallIcon();
   ApplyClientSize();
   StyleChanged();
 }
 
-void TForm::ApplyClientSize() {
-  RECT rc{0, 0, Scale(clientWidth_), Scale(clientHeight_)};
+SIZE TForm::FrameSizeAt(int dpi) const {
+  RECT rc{0, 0, ::MulDiv(clientWidth_, dpi, 96), ::MulDiv(clientHeight_, dpi, 96)};
   WindowSpec spec = Spec();
-  AdjustForDpi(&rc, spec.style, spec.exStyle, static_cast<UINT>(dpi_));
-  ::SetWindowPos(Handle(), nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  AdjustForDpi(&rc, spec.style, spec.exStyle, static_cast<UINT>(dpi));
+  return {rc.right - rc.left, rc.bottom - rc.top};
+}
+
+void TForm::ApplyClientSize() {
+  const SIZE size = FrameSizeAt(dpi_);
+  ::SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   Realign();
+}
+
+void TForm::UpdateSmallIcon() {
+  const int size = SmallIconSize(static_cast<UINT>(dpi_));
+  vantrel::win32::UniqueIcon icon(static_cast<HICON>(
+      ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0)));
+  if (!icon) return;
+  ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon.get()));
+  smallIcon_ = std::move(icon);  // the one it replaces is no longer shown
 }
 
 void TForm::EndLayout() {
@@ -336,6 +360,11 @@ void TForm::DefaultDispatch(TMessage& m) {
         }
       }
       break;
+    case WM_GETDPISCALEDSIZE:
+      // The size the window takes at that DPI, so that Windows places it right away.
+      *reinterpret_cast<SIZE*>(m.LParam) = FrameSizeAt(static_cast<int>(m.WParam));
+      m.Result = TRUE;
+      return;
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(m.WParam), reinterpret_cast<const RECT*>(m.LParam));
       m.Result = 0;
@@ -352,6 +381,7 @@ void TForm::OnDpiChanged(int dpi, const RECT* suggested) {
     ::SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
   RestyleControls();
+  UpdateSmallIcon();
   ApplyClientSize();
   ForEachDescendant([](TControl* c) { c->Realign(); });
 }
@@ -466,6 +496,8 @@ void TForm::StyleChanged() {
     ::SendMessageW(tooltip_.get(), TTM_SETTIPBKCOLOR, c.hint, 0);
     ::SendMessageW(tooltip_.get(), TTM_SETTIPTEXTCOLOR, c.hintText, 0);
     ::SendMessageW(tooltip_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+    // A width limit makes the tooltip honour line breaks; it follows the DPI.
+    ::SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, Scale(600));
   }
 }
 

@@ -83,7 +83,11 @@ class TForm : public TControl {
  private:
   RECT PlaceOnScreen() const;
   void ApplyClientSize();
+  // The outer size that the designed client size takes at a DPI.
+  SIZE FrameSizeAt(int dpi) const;
   void OnDpiChanged(int dpi, const RECT* suggested);
+  // The title bar's icon in the size of the window's DPI.
+  void UpdateSmallIcon();
 
   const wchar_t* windowClass_;
   TBorderStyle border_;
@@ -92,6 +96,7 @@ class TForm : public TControl {
   int dpi_ = 96;
   TFormStyle formStyle_;
   vantrel::win32::UniqueWindow tooltip_;
+  vantrel::win32::UniqueIcon smallIcon_;
   bool destroyed_ = false;
   int layoutDepth_ = 0;
   HWND lastFocus_ = nullptr;  // the control that had the focus when the form was left
