@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "harness/app.h"
@@ -29,6 +30,7 @@ constexpr wchar_t kMutexName[] = L"MyUniqueApp_SingleInstance_Mutex_999";
 struct SessionEndCase {
     const char* name;
     LPARAM reason;
+    friend void PrintTo(const SessionEndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SessionEnd : public testing::TestWithParam<SessionEndCase> {};
@@ -101,6 +103,7 @@ struct StoredPlaceCase {
     const char* name;
     POINT (*place)(const RECT& work);  // from the primary monitor's work area
     bool kept;
+    friend void PrintTo(const StoredPlaceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StoredPlace : public testing::TestWithParam<StoredPlaceCase> {};
@@ -214,5 +217,58 @@ TEST(PerMonitorDpi, TheSizeAskedForIsTheSizeTakenAndTheTooltipFollows) {
         EXPECT_EQ(SendMessageW(tooltip, TTM_GETMAXTIPWIDTH, 0, 0), MulDiv(600, dpi, 96));
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// The focus comes back to the control the user left, however the window comes back.
+
+HWND FocusOf(HWND top) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+struct ComeBackCase {
+    const char* name;
+    void (*minimise)(HWND window);
+    void (*come_back)(HWND window);
+    friend void PrintTo(const ComeBackCase& c, std::ostream* os) { *os << c.name; }
+};
+
+void MinimiseButton(HWND w) { PostMessageW(w, WM_SYSCOMMAND, SC_MINIMIZE, 0); }
+// As the program minimises itself before it types a slot's text.
+void MinimisedByTheProgram(HWND w) { ShowWindow(w, SW_MINIMIZE); }
+// The taskbar button restores and activates in one.
+void Taskbar(HWND w) { PostMessageW(w, WM_SYSCOMMAND, SC_RESTORE, 0); }
+// Alt+Tab activates the window while it is still minimised, then restores it.
+void AltTab(HWND w) {
+    SetForegroundWindow(w);
+    WaitFor([&] { return GetForegroundWindow() == w; }, 2s);
+    PostMessageW(w, WM_SYSCOMMAND, SC_RESTORE, 0);
+}
+
+class FocusComesBack : public testing::TestWithParam<ComeBackCase> {};
+
+TEST_P(FocusComesBack, ToTheFieldTheUserLeftAndTypingLandsThere) {
+    App app({.ini = IniWithStyle("Windows10")});
+    const HWND window = app.window();
+    const HWND field = FindControl(window, ids::ListEdit(5));
+    ASSERT_TRUE(FocusByClick(field));
+
+    GetParam().minimise(window);
+    ASSERT_TRUE(WaitFor([&] { return IsIconic(window) != 0; }, 3s)) << "not minimised";
+    GetParam().come_back(window);
+    ASSERT_TRUE(WaitFor([&] { return !IsIconic(window) && GetForegroundWindow() == window; }, 3s)) << "not back";
+    ASSERT_TRUE(TypeText(L"back"));
+    EXPECT_TRUE(WaitFor([&] { return WindowText(field) == L"back"; }, 2s))
+        << "typed into " << FocusOf(window) << ", not the field " << field;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FocusComesBack,
+                         testing::Values(ComeBackCase{"MinimiseButtonThenTaskbar", MinimiseButton, Taskbar},
+                                         ComeBackCase{"MinimiseButtonThenAltTab", MinimiseButton, AltTab},
+                                         ComeBackCase{"MinimisedByTheProgramThenTaskbar", MinimisedByTheProgram,
+                                                      Taskbar}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

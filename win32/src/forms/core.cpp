@@ -165,6 +165,9 @@ LRESULT TControl::Route(UINT msg, WPARAM wp, LPARAM lp) {
     subclassed_ = false;
     return r;
   }
+  if (msg == WM_SETFOCUS && parent_) {
+    if (TForm* form = ParentForm()) form->RememberFocus(hwnd_.get());
+  }
   LRESULT result = 0;
   if (ReflectToChild(msg, wp, lp, result)) return result;
   return WndProc(msg, wp, lp);

@@ -318,17 +318,26 @@ void TForm::DefaultDispatch(TMessage& m) {
   switch (m.Msg) {
     case WM_ACTIVATE:
       if (LOWORD(m.WParam) == WA_INACTIVE) {
-        HWND focus = ::GetFocus();
-        if (focus && ::IsChild(Handle(), focus)) lastFocus_ = focus;
+        RememberFocus(::GetFocus());
       } else {
         if (OnActivate) Guarded([this] { OnActivate(this); });
-        // Back where the user was, not on the form itself.
-        if (lastFocus_ && ::IsWindow(lastFocus_) && ::IsChild(Handle(), lastFocus_) && !::IsIconic(Handle())) {
-          ::SetFocus(lastFocus_);
+        // Back where the user was, not on the form itself. A form activated while
+        // minimised gets the focus when it is restored (WM_SETFOCUS).
+        if (!::IsIconic(Handle()) && RestoreFocus()) {
           m.Result = 0;
           return;
         }
       }
+      break;
+    case WM_SETFOCUS:
+      // The form itself took the focus, as a restore gives it: on to the control the user left.
+      if (RestoreFocus()) {
+        m.Result = 0;
+        return;
+      }
+      break;
+    case WM_SYSCOMMAND:
+      if ((m.WParam & 0xFFF0) == SC_MINIMIZE) RememberFocus(::GetFocus());
       break;
     case WM_ENDSESSION:
       // The destruction events (the main window's final save) run now, in case Windows
@@ -373,6 +382,18 @@ void TForm::DefaultDispatch(TMessage& m) {
       break;
   }
   m.Result = TControl::WndProc(m.Msg, m.WParam, m.LParam);
+}
+
+void TForm::RememberFocus(HWND focus) {
+  if (focus && ::IsChild(Handle(), focus)) lastFocus_ = focus;
+}
+
+bool TForm::RestoreFocus() {
+  if (!lastFocus_ || !::IsChild(Handle(), lastFocus_) || !::IsWindowVisible(lastFocus_) ||
+      !::IsWindowEnabled(lastFocus_))
+    return false;
+  ::SetFocus(lastFocus_);
+  return true;
 }
 
 void TForm::OnDpiChanged(int dpi, const RECT* suggested) {

@@ -88,6 +88,11 @@ class TForm : public TControl {
   void OnDpiChanged(int dpi, const RECT* suggested);
   // The title bar's icon in the size of the window's DPI.
   void UpdateSmallIcon();
+  // Keeps a control of the form that has the focus, to give it back when the form comes back.
+  void RememberFocus(HWND focus);
+  // Gives the remembered control the focus; false when there is none that can take it.
+  bool RestoreFocus();
+  friend class TControl;  // tells the form of each of its controls that takes the focus
 
   const wchar_t* windowClass_;
   TBorderStyle border_;
@@ -99,7 +104,7 @@ class TForm : public TControl {
   vantrel::win32::UniqueIcon smallIcon_;
   bool destroyed_ = false;
   int layoutDepth_ = 0;
-  HWND lastFocus_ = nullptr;  // the control that had the focus when the form was left
+  HWND lastFocus_ = nullptr;  // the control that had the focus last
 };
 
 class TApplication {
