@@ -252,17 +252,20 @@ SIZE TForm::FormSize() const {
   return {rc.right - rc.left, rc.bottom - rc.top};
 }
 
+namespace {
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, RECT*, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (::GetMonitorInfoW(monitor, &info)) reinterpret_cast<std::vector<RECT>*>(list)->push_back(info.rcWork);
+  return TRUE;
+}
+
+}  // namespace
+
 std::vector<RECT> MonitorWorkAreas() {
   std::vector<RECT> areas;
-  ::EnumDisplayMonitors(
-      nullptr, nullptr,
-      [](HMONITOR monitor, HDC, RECT*, LPARAM list) {
-        MONITORINFO info{};
-        info.cbSize = sizeof info;
-        if (::GetMonitorInfoW(monitor, &info)) reinterpret_cast<std::vector<RECT>*>(list)->push_back(info.rcWork);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&areas));
+  ::EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
   return areas;
 }
 
