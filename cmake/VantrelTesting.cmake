@@ -56,3 +56,17 @@ function(vantrel_benchmark name)
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
+
+# vantrel_desktop_test(NAME PREFIX src...): a GoogleTest program that runs under Wine in the
+# desktop of the end-to-end tests (its fixture and lock), one ctest entry per test, named
+# PREFIX + the test's name. Called below tests/e2e, where the desktop is set up.
+function(vantrel_desktop_test name prefix)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE gtest_main)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${VANTREL_WINE_ENV};run;${wine_dir}")
+  gtest_add_tests(TARGET ${name} SOURCES ${ARGN} TEST_PREFIX "${prefix}" TEST_LIST tests)
+  set_tests_properties(${tests} PROPERTIES
+    FIXTURES_REQUIRED e2e_desktop
+    RESOURCE_LOCK e2e_desktop
+    TIMEOUT 120)
+endfunction()
