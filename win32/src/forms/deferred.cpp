@@ -1,6 +1,6 @@
 #include "vantrel/forms/deferred.h"
 
-#include "vantrel/forms/controls.h"
+#include "vantrel/forms/core.h"
 
 namespace vantrel::forms {
 

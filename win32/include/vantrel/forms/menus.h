@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "vantrel/forms/controls.h"
+#include "vantrel/forms/popup_menu.h"
 #include "vantrel/win32/handles.h"
 
 namespace vantrel::forms {
