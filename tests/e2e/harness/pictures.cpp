@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "vantrel/picture/bitmap.h"
 #include "vantrel/picture/codecs.h"
 
 namespace vantrel::e2e {
@@ -25,9 +24,11 @@ std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin()
 
 }  // namespace
 
-std::string JpegFile(int width, int height, COLORREF colour) {
-    return Text(vantrel::picture::EncodeJpeg(Solid(width, height, colour), 90));
+std::string JpegBytes(const vantrel::picture::TBitmap& bitmap) {
+    return Text(vantrel::picture::EncodeJpeg(bitmap, 90));
 }
+
+std::string JpegFile(int width, int height, COLORREF colour) { return JpegBytes(Solid(width, height, colour)); }
 
 std::string PngFile(int width, int height, COLORREF colour) {
     return Text(vantrel::picture::EncodePng(Solid(width, height, colour), 6));
