@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Unit1.h"
+#include "picture_folder.h"
 #include "vantrel/forms/image.h"
 #include "vantrel/gallery/naming.h"
 #include "vantrel/gallery/ordered_work.h"
@@ -47,29 +48,6 @@ class ThumbnailLabel : public TLabel {
     return TLabel::WndProc(msg, wp, lp);
   }
 };
-
-std::u16string PictureFolder() { return win32::FolderOf(Application->ExeName()) + u"PICTURE"; }
-
-DWORD Attributes(const std::u16string& path) { return ::GetFileAttributesW(W(path)); }
-
-bool FolderExists(const std::u16string& path) {
-  const DWORD a = Attributes(path);
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool FileExists(const std::u16string& path) {
-  const DWORD a = Attributes(path);
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Creates the folder with every missing level; tells whether it exists then.
-bool CreateFolderTree(const std::u16string& path) {
-  if (FolderExists(path)) return true;
-  const auto cut = path.find_last_of(u"\\/");
-  if (cut != std::u16string::npos && cut > 0 && path[cut - 1] != u':') CreateFolderTree(path.substr(0, cut));
-  ::CreateDirectoryW(W(path), nullptr);
-  return FolderExists(path);
-}
 
 std::u16string FileNameOf(const std::u16string& path) {
   const auto cut = path.find_last_of(u"\\/");
