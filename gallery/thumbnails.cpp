@@ -6,13 +6,12 @@
 #include <windows.h>
 
 #include <memory>
-#include <thread>
 
 #include "Unit1.h"
 #include "picture_folder.h"
 #include "vantrel/forms/image.h"
 #include "vantrel/gallery/naming.h"
-#include "vantrel/gallery/ordered_work.h"
+#include "vantrel/gallery/listing_decode.h"
 #include "vantrel/layout/control_ids.h"
 #include "vantrel/text/case.h"
 #include "vantrel/text/utf.h"
@@ -81,7 +80,6 @@ void FreePathsOf(TPanel& panel) {
     if (auto* image = dynamic_cast<TImage*>(panel.Controls(i))) image->ClearFilePath();
 }
 
-unsigned DecodingThreads() { return std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u); }
 
 }  // namespace
 
@@ -123,18 +121,7 @@ void TForm1::LoadThumbnails() {
     } while (::FindNextFileW(find.get(), &found));
   }
 
-  std::vector<std::function<gallery::ThumbnailCache::Entry()>> jobs;
-  std::size_t toDecode = 0;
-  for (const FileStamp& stamp : listed) {
-    if (auto kept = thumbnailCache.Find(stamp)) {
-      jobs.push_back([kept] { return kept; });
-    } else {
-      jobs.push_back([path = stamp.path] { return Decode(path); });
-      ++toDecode;
-    }
-  }
-  gallery::OrderedWork<gallery::ThumbnailCache::Entry> decoded(std::move(jobs),
-                                                              toDecode > 1 ? DecodingThreads() : 0);
+  gallery::ListingDecode decoded(listed, thumbnailCache, &Decode);
   for (std::size_t i = 0; i < listed.size(); ++i) {
     const ThumbnailSource load = [&decoded, i] { return decoded.Take(i); };
     AppendThumbnail(listed[i].path, &load, &listed[i]);

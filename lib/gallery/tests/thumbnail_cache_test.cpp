@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdexcept>
+
+#include "vantrel/gallery/listing_decode.h"
+
 namespace vantrel::gallery {
 namespace {
 
@@ -66,6 +71,33 @@ TEST(ThumbnailCache, DropsWhatTheLastPassDidNotUse) {
   EXPECT_EQ(cache.Find(b), nullptr);
   cache.DropUnused();  // a was not found in this pass either
   EXPECT_EQ(cache.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace vantrel::gallery
+
+namespace vantrel::gallery {
+namespace {
+
+TEST(ListingDecode, DecodesOnlyWhatIsNotKeptAndHandsAllOutInListingOrder) {
+  ThumbnailCache cache;
+  const FileStamp a{u"P\\a.jpg", 1, 1}, b{u"P\\b.png", 2, 2}, c{u"P\\c.gif", 3, 3}, d{u"P\\d.bmp", 4, 4};
+  auto keptB = Thumb(2, 2);
+  cache.Store(b, keptB);
+  std::atomic<int> calls{0};
+  ListingDecode listing({a, b, c, d}, cache,
+                        [&](const std::u16string& path) -> ThumbnailCache::Entry {
+                          ++calls;
+                          if (path == c.path) throw std::runtime_error("damaged");
+                          return Thumb(static_cast<int>(path.size()), 1);
+                        },
+                        4);
+  EXPECT_EQ(listing.Decoded(), 3u);
+  EXPECT_EQ(listing.Take(0)->pixels.Width(), static_cast<int>(a.path.size()));
+  EXPECT_EQ(listing.Take(1), keptB);
+  EXPECT_THROW(listing.Take(2), std::runtime_error);
+  EXPECT_NE(listing.Take(3), nullptr);
+  EXPECT_EQ(calls.load(), 3);
 }
 
 }  // namespace
