@@ -192,7 +192,9 @@ int main(int argc, char** argv) {
   fs::remove(captured);
   gallery::ThumbnailCache cache;
   std::vector<gallery::ThumbnailCache::Entry> shown;
-  Step oursFirst = Measure([&] {
+  // The list made from the folder as the gallery makes it; how many files it decoded.
+  auto loadList = [&] {
+    shown.clear();
     const auto listed = Listing(folder);
     gallery::ListingDecode decode(listed, cache, &DecodeThumbnail, threads);
     for (std::size_t i = 0; i < listed.size(); ++i) {
@@ -201,7 +203,8 @@ int main(int argc, char** argv) {
     }
     cache.DropUnused();
     return decode.Decoded();
-  });
+  };
+  Step oursFirst = Measure(loadList);
 
   WriteFile(captured, variants[3]);
   Step oursRebuild = Measure([&] {
@@ -213,15 +216,7 @@ int main(int argc, char** argv) {
       ++decoded;
       cache.Store(stamp, added);
     }
-    shown.clear();
-    const auto listed = Listing(folder);
-    gallery::ListingDecode decode(listed, cache, &DecodeThumbnail, threads);
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-      shown.push_back(decode.Take(i));
-      cache.Store(listed[i], shown.back());
-    }
-    cache.DropUnused();
-    return decoded + decode.Decoded();
+    return decoded + loadList();
   });
   Row("first load", plainFirst, oursFirst);
   Row("rebuild after one capture", plainRebuild, oursRebuild);

@@ -16,14 +16,7 @@ using vantrel::picture::TBitmap;
 namespace {
 
 BITMAPINFO TopDownInfo(int width, int rows) {
-  BITMAPINFO bmi{};
-  bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-  bmi.bmiHeader.biWidth = width;
-  bmi.bmiHeader.biHeight = -rows;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
-  return bmi;
+  return {{sizeof(BITMAPINFOHEADER), width, -rows, 1, 32, BI_RGB, 0, 0, 0, 0, 0}, {}};
 }
 
 int RectWidth(const RECT& rc) { return rc.right - rc.left; }
