@@ -155,10 +155,12 @@ void TForm1::FormCreate(TObject*) {
   ::SetCurrentDirectoryW(win32::W(exeDir));
   nextThumbTop = 10;
   ScrollBox1->AutoScroll = true;
+  LoadThumbnails();
   LoadSettings(exeDir + u"Vantrel.ini");
 }
 
 void TForm1::FormDestroy(TObject*) {
+  FreeThumbnailPaths();
   SaveSettings(exeDir + u"Vantrel.ini");
   ::RemoveClipboardFormatListener(Handle());
 }

@@ -2,10 +2,12 @@
 // The main window: three pages, 60 text slots, the footer with the last
 // captured text.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "vantrel/forms/forms.h"
+#include "vantrel/gallery/thumbnail_cache.h"
 
 namespace vantrel {
 
@@ -56,6 +58,20 @@ class TForm1 : public forms::TForm {
   // one, would write empty slots over the stored settings.
   enum class SettingsState { NotLoaded, Loaded, LoadFailed };
   SettingsState settingsState = SettingsState::NotLoaded;
+
+  // ---- The thumbnail list (gallery/thumbnails.cpp).
+ public:
+  void LoadThumbnails();
+  void AddThumbnail(const std::u16string& source);
+  void ReloadThumbnails();
+
+ private:
+  // Where a thumbnail's reduced picture comes from when it is not decoded on the spot.
+  using ThumbnailSource = std::function<gallery::ThumbnailCache::Entry()>;
+  void AppendThumbnail(const std::u16string& source, const ThumbnailSource* load, const gallery::FileStamp* stamp);
+  void FreeThumbnailPaths();
+  gallery::ThumbnailCache thumbnailCache;
+  // ---- end of the thumbnail list
 };
 
 extern TForm1* Form1;

@@ -3,12 +3,16 @@
 // Guarded() frame around each library call. No object with a destructor lives
 // between that frame and libjpeg, so the jump skips nothing that needs
 // cleaning up; the RAII owners below destroy the libjpeg state afterwards.
+#include <atomic>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -111,14 +115,57 @@ class JpegCodec {
 using JpegDecompressor = JpegCodec<jpeg_decompress_struct>;
 using JpegCompressor = JpegCodec<jpeg_compress_struct>;
 
-// The buffer that libjpeg's memory destination mallocs and grows.
-struct JpegOutput {
-  unsigned char* data = nullptr;
-  unsigned long size = 0;
-  JpegOutput() = default;
-  JpegOutput(const JpegOutput&) = delete;
-  JpegOutput& operator=(const JpegOutput&) = delete;
-  ~JpegOutput() { std::free(data); }
+std::atomic<detail::GrowthCheck> g_growth_check{nullptr};
+
+// The encoder's output: a buffer of ours that libjpeg fills and we grow, so
+// that an error at any point leaves exactly one owner of the bytes. (libjpeg's
+// memory destination frees its first buffer on growth but tells the caller of
+// the new one only at the end.)
+struct JpegOutput : jpeg_destination_mgr {
+  static constexpr std::size_t kFirstSize = 16 * 1024;
+  std::vector<std::uint8_t> bytes;
+
+  explicit JpegOutput(jpeg_compress_struct& info) : jpeg_destination_mgr{} {
+    init_destination = Init;
+    empty_output_buffer = Empty;
+    term_destination = Term;
+    info.dest = this;
+  }
+  static JpegOutput& Of(j_compress_ptr info) { return static_cast<JpegOutput&>(*info->dest); }
+
+  // Grows the buffer to `size` and points libjpeg at what is new; on failure
+  // ends the encode through the error state.
+  void GrowTo(j_compress_ptr info, std::size_t size) {
+    const std::size_t used = bytes.size();
+    bool grown = false;
+    if (const detail::GrowthCheck check = g_growth_check.load(); check == nullptr || check(size)) {
+      try {
+        bytes.resize(size);
+        grown = true;
+      } catch (const std::exception&) {  // bad_alloc, length_error
+      }
+    }
+    if (!grown) {
+      JpegErrorState& state = StateOf(reinterpret_cast<j_common_ptr>(info));
+      std::snprintf(state.message, sizeof state.message,
+                    "not enough memory for the file (%zu MiB)", size >> 20);
+      std::longjmp(state.jump, 1);
+    }
+    next_output_byte = bytes.data() + used;
+    free_in_buffer = size - used;
+  }
+  static void Init(j_compress_ptr info) { Of(info).GrowTo(info, kFirstSize); }
+  static boolean Empty(j_compress_ptr info) {
+    JpegOutput& out = Of(info);
+    // The whole buffer is full; a size past half the address space cannot double.
+    const std::size_t size = out.bytes.size();
+    out.GrowTo(info, size > SIZE_MAX / 2 ? SIZE_MAX : size * 2);
+    return TRUE;
+  }
+  static void Term(j_compress_ptr info) {
+    JpegOutput& out = Of(info);
+    out.bytes.resize(out.bytes.size() - out.free_in_buffer);
+  }
 };
 
 // CMYK as stored by Adobe applications is inverted (0 = full ink); the
@@ -182,6 +229,8 @@ void DecodeJpegRows(Bytes data, RowSink& sink) {
   }
 }
 
+void SetJpegOutputGrowthCheck(GrowthCheck check) { g_growth_check.store(check); }
+
 }  // namespace detail
 
 TBitmap DecodeJpeg(Bytes data) {
@@ -193,11 +242,10 @@ TBitmap DecodeJpeg(Bytes data) {
 std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bitmap, int quality) {
   if (bitmap.Empty()) throw PictureError("Cannot write an empty picture as JPEG");
   if (quality < 1 || quality > 100) throw PictureError("JPEG quality must be 1 to 100");
-  JpegOutput output;  // outlives the compressor, which may still point at it
   JpegCompressor encoder;
   jpeg_compress_struct& info = encoder.info();
+  JpegOutput output(info);
   encoder.Run([&] {
-    jpeg_mem_dest(&info, &output.data, &output.size);
     info.image_width = static_cast<JDIMENSION>(bitmap.Width());
     info.image_height = static_cast<JDIMENSION>(bitmap.Height());
     info.input_components = 4;
@@ -212,7 +260,8 @@ std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bitmap, int quality) {
     encoder.Run([&] { jpeg_write_scanlines(&info, &row, 1); });
   }
   encoder.Run([&] { jpeg_finish_compress(&info); });
-  return std::vector<std::uint8_t>(output.data, output.data + output.size);
+  output.bytes.shrink_to_fit();
+  return std::move(output.bytes);
 }
 
 }  // namespace vantrel::picture

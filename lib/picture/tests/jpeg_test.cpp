@@ -2,8 +2,10 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "fixtures.h"
+#include "internal.h"
 #include "test_util.h"
 #include "vantrel/picture/codecs.h"
 #include "vantrel/picture/picture.h"
@@ -101,6 +103,64 @@ TEST(JpegEncoder, RoundTripsCloseToTheOriginal) {
     EXPECT_LT(total / (w * h), 12) << w << "x" << h;
     EXPECT_FALSE(back.HasAlpha());
   }
+}
+
+// The same encode through libjpeg's own memory destination.
+std::vector<std::uint8_t> ReferenceEncode(const TBitmap& b, int quality) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* data = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &data, &size);
+  info.image_width = b.Width();
+  info.image_height = b.Height();
+  info.input_components = 4;
+  info.in_color_space = JCS_EXT_BGRX;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  for (int y = 0; y < b.Height(); ++y) {
+    JSAMPROW row = const_cast<std::uint8_t*>(b.Row(y));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::vector<std::uint8_t> out(data, data + size);
+  std::free(data);
+  return out;
+}
+
+// Sizes from one buffer to several growths of the output.
+TEST(JpegEncoder, WritesTheSameBytesAsLibjpegsMemoryDestination) {
+  for (auto [w, h] : {std::pair{1, 1}, {64, 48}, {400, 300}, {1200, 900}}) {
+    const TBitmap b = fixtures::PhotoLike(w, h);
+    EXPECT_EQ(EncodeJpeg(b, 95), ReferenceEncode(b, 95)) << w << "x" << h;
+  }
+}
+
+// The output buffer gets its first `allowed` sizes (the first is its initial
+// one) and is refused the next; ASan sees any double free or leak left behind.
+int g_growths_allowed = 0;
+int g_growths_asked = 0;
+bool LimitedGrowth(std::size_t) { return g_growths_asked++ < g_growths_allowed; }
+
+TEST(JpegEncoder, AnOutputBufferThatCannotGrowFailsCleanly) {
+  const TBitmap b = fixtures::PhotoLike(1200, 900);
+  struct Reset {
+    ~Reset() { detail::SetJpegOutputGrowthCheck(nullptr); }
+  } reset;
+  for (int allowed : {0, 1, 3}) {
+    g_growths_allowed = allowed;
+    g_growths_asked = 0;
+    detail::SetJpegOutputGrowthCheck(LimitedGrowth);
+    EXPECT_TRUE(FailsWith([&] { EncodeJpeg(b, 95); }, "Cannot write JPEG picture: not enough memory"))
+        << "after " << allowed << " growths";
+    EXPECT_EQ(g_growths_asked, allowed + 1);
+  }
+  detail::SetJpegOutputGrowthCheck(nullptr);
+  EXPECT_EQ(EncodeJpeg(b, 95), ReferenceEncode(b, 95));
 }
 
 // Four flat quadrants, so that compression keeps each colour nearly exact.

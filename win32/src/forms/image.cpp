@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vantrel/forms/popup_menu.h"
 #include "vantrel/forms/style.h"
 #include "vantrel/picture/thumbnail.h"
 
@@ -15,14 +16,7 @@ using vantrel::picture::TBitmap;
 namespace {
 
 BITMAPINFO TopDownInfo(int width, int rows) {
-  BITMAPINFO bmi{};
-  bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-  bmi.bmiHeader.biWidth = width;
-  bmi.bmiHeader.biHeight = -rows;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
-  return bmi;
+  return {{sizeof(BITMAPINFOHEADER), width, -rows, 1, 32, BI_RGB, 0, 0, 0, 0, 0}, {}};
 }
 
 int RectWidth(const RECT& rc) { return rc.right - rc.left; }
@@ -36,11 +30,8 @@ TImage::~TImage() {
   if (premultipliedDc_ && premultipliedOld_) ::SelectObject(premultipliedDc_.get(), premultipliedOld_);
 }
 
-// A system class under our own painting: the toolkit routes every message of
-// it through WndProc, and it takes no focus. Owner-drawn, so that the class
-// never paints its text look over the picture (it does on some messages).
 TControl::WindowSpec TImage::Spec() const {
-  return {L"STATIC", WS_VISIBLE | WS_CLIPSIBLINGS | SS_OWNERDRAW, 0, true, true};
+  return {OwnWindowClass(L"VantrelImage"), WS_VISIBLE | WS_CLIPSIBLINGS};
 }
 
 void TImage::SetPicture(std::shared_ptr<const TBitmap> pixels, int pictureWidth, int pictureHeight) {
@@ -84,8 +75,6 @@ RECT TImage::PlaceIn(int boxWidth, int boxHeight) const {
 
 LRESULT TImage::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_NCHITTEST:
-      return HTCLIENT;  // the static class lets the mouse through to the parent
     case WM_SETCURSOR:
       if (LOWORD(lp) == HTCLIENT && Cursor == TCursor::crHandPoint) {
         ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));

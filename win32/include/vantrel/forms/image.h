@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "vantrel/forms/controls.h"
+#include "vantrel/forms/core.h"
 #include "vantrel/picture/bitmap.h"
 
 namespace vantrel::forms {
+
+class TPopupMenu;
 
 enum class TCursor { crDefault, crHandPoint };
 
