@@ -6,6 +6,7 @@
 
 #include "Unit1.h"
 #include "vantrel/forms/dialogs.h"
+#include "vantrel/gallery/naming.h"
 #include "vantrel/layout/control_ids.h"
 #include "vantrel/text/utf.h"
 #include "vantrel/win32/files.h"
@@ -30,12 +31,6 @@ constexpr int kScreenMargin = 100;
 std::u16string FileNameOf(const std::u16string& path) {
   const auto cut = path.find_last_of(u"\\:");
   return cut == std::u16string::npos ? path : path.substr(cut + 1);
-}
-
-// Less the last "." and what follows it; a name without "." whole.
-std::u16string WithoutExtension(const std::u16string& name) {
-  const auto dot = name.find_last_of(u'.');
-  return dot == std::u16string::npos ? name : name.substr(0, dot);
 }
 
 }  // namespace
@@ -136,7 +131,7 @@ void TForm2::r1Click(TObject*) {
   dialog.Title = u"另存圖檔";
   dialog.DefaultExtension = u"jpg";
   dialog.DefaultFolder = exeDir;
-  dialog.FileName = WithoutExtension(Caption());
+  dialog.FileName = std::u16string(gallery::StemOfName(Caption()));
   dialog.Options = FOS_OVERWRITEPROMPT;
   dialog.FileTypes = {{u"JPEG 圖檔(*.jpg)", u"*.jpg"}, {u"PNG 圖檔(*.png)", u"*.png"}, {u"圖檔(*.bmp)", u"*.bmp"}};
   dialog.FileTypeIndex = 1;

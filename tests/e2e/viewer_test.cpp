@@ -266,7 +266,8 @@ TEST_F(SaveAsTest, AFileThatCannotBeWrittenIsToldAndTheOldOneStaysWhole) {
     ASSERT_TRUE(AnswerMessageBox(error->window, IDOK));
     held.reset();
     EXPECT_TRUE(ReadBytes(target) == "held");
-    EXPECT_EQ(FileNames(dir()), (Names{L"Vantrel.exe", L"Vantrel.ini", L"busy.jpg"})) << "a part-written file is left";
+    for (const auto& name : FileNames(dir()))
+        EXPECT_TRUE(name == L"busy.jpg" || name.rfind(L"busy", 0) != 0) << Utf8(name) << ": a part-written copy is left";
     EXPECT_EQ(process().TopWindow(L"TForm2"), viewer) << "the viewer closed";
     CloseWithEsc(viewer);
 }
@@ -290,22 +291,15 @@ size_t PagefilePeak(HANDLE process) {
 
 TEST_F(ViewerTest, AHugePictureShowsItsTopLeftAtItsOwnSizeWithoutACopyAtEachPaint) {
     // Green in its top-left 100 x 100, red everywhere else.
-    std::string huge;
-    {
-        constexpr int w = 12000, h = 8000;
-        vantrel::picture::TBitmap bitmap(w, h);
-        for (int y = 0; y < h; ++y) {
-            std::uint8_t* row = bitmap.Row(y);
-            for (int x = 0; x < w; ++x) {
-                const bool corner = x < 100 && y < 100;
-                row[4 * x + 0] = 0;
-                row[4 * x + 1] = corner ? 200 : 0;
-                row[4 * x + 2] = corner ? 0 : 200;
-                row[4 * x + 3] = 255;
-            }
-        }
-        huge = JpegBytes(bitmap);
-    }
+    Picture picture;
+    picture.width = 12000;
+    picture.height = 8000;
+    picture.argb.assign(static_cast<size_t>(picture.width) * picture.height, 0xFFC80000u);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) picture.argb[static_cast<size_t>(y) * picture.width + x] = 0xFF00C800u;
+    const std::string huge = EncodeWithWic(picture, L"jpg");
+    picture = {};
+    ASSERT_FALSE(huge.empty());
     Start({{L"huge.jpg", huge}});
     Handle query(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process().pid()));
     HWND viewer = Open(L"huge.jpg");

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "harness/controls.h"
+#include "harness/pictures.h"
 #include "vantrel/layout/control_ids.h"
 
 namespace vantrel::e2e {
@@ -111,6 +112,12 @@ bool PressKeys(std::initializer_list<WORD> keys) {
         inputs.push_back(in);
     }
     return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
+std::string PictureFile(std::wstring_view kind, int width, int height, COLORREF colour) {
+    const std::uint32_t argb = 0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    const std::uint32_t quadrants[4] = {argb, argb, argb, argb};
+    return EncodeWithWic(Quadrants(width, height, quadrants), kind);
 }
 
 std::vector<std::wstring> FileNames(const std::filesystem::path& folder) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "harness/app.h"
@@ -40,6 +41,13 @@ HWND WaitPopupMenu(std::chrono::milliseconds timeout = 5s);
 bool PressKeys(std::initializer_list<WORD> keys);
 // Brings the window to the front and waits until it is the foreground window.
 bool Front(HWND window);
+
+// A picture file of one colour in that kind ("png", "jpg", "bmp" or "gif").
+std::string PictureFile(std::wstring_view kind, int width, int height, COLORREF colour);
+inline std::string JpegFile(int w, int h, COLORREF c) { return PictureFile(L"jpg", w, h, c); }
+inline std::string PngFile(int w, int h, COLORREF c) { return PictureFile(L"png", w, h, c); }
+inline std::string BmpFile(int w, int h, COLORREF c) { return PictureFile(L"bmp", w, h, c); }
+inline std::string GifFile(int w, int h, COLORREF c) { return PictureFile(L"gif", w, h, c); }
 
 // The files of a folder, by name, sorted.
 std::vector<std::wstring> FileNames(const std::filesystem::path& folder);
