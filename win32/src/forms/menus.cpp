@@ -127,6 +127,27 @@ bool TMainMenu::Draw(const DRAWITEMSTRUCT& dis) const {
   return true;
 }
 
+void TMainMenu::PaintBarRest() const {
+  // Windows fills the bar behind the items with the menu's background brush;
+  // Wine keeps the system colour there, so the part after the last item is
+  // painted over in the style's.
+  HWND hwnd = form_ ? form_->Handle() : nullptr;
+  const int count = bar_ ? ::GetMenuItemCount(bar_.get()) : 0;
+  if (!hwnd || count <= 0) return;
+  MENUBARINFO info{};
+  info.cbSize = sizeof info;
+  RECT last{};
+  RECT window{};
+  if (!::GetMenuBarInfo(hwnd, OBJID_MENU, 0, &info) || !::GetMenuItemRect(hwnd, bar_.get(), count - 1, &last) ||
+      !::GetWindowRect(hwnd, &window))
+    return;
+  RECT rest{last.right, info.rcBar.top, info.rcBar.right, info.rcBar.bottom};
+  ::OffsetRect(&rest, -window.left, -window.top);
+  if (rest.right <= rest.left) return;
+  vantrel::win32::WindowDc dc(hwnd, true);
+  ::FillRect(dc.get(), &rest, SolidBrush(TStyleManager::Colors().face));
+}
+
 LRESULT CALLBACK TMainMenu::FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
   auto* self = reinterpret_cast<TMainMenu*>(ref);
   switch (msg) {
@@ -138,6 +159,12 @@ LRESULT CALLBACK TMainMenu::FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
         }
       }
       break;
+    case WM_NCPAINT:
+    case WM_NCACTIVATE: {
+      const LRESULT result = ::DefSubclassProc(hwnd, msg, wp, lp);
+      self->PaintBarRest();
+      return result;
+    }
     case WM_MEASUREITEM:
       if (wp == 0 && self->Measure(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp))) return TRUE;
       break;

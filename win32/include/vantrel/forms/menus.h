@@ -35,6 +35,7 @@ class TMainMenu : public TComponent {
   static LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   bool Measure(MEASUREITEMSTRUCT& mis) const;
   bool Draw(const DRAWITEMSTRUCT& dis) const;
+  void PaintBarRest() const;
   void Detach();
 
   std::vector<Menu> menus_;
