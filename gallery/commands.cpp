@@ -59,8 +59,7 @@ void DeleteAllFiles(const std::u16string& folder) {
   const std::u16string dir = WithSeparator(folder);
   WIN32_FIND_DATAW entry{};
   // Closed by its owner whichever way the loop is left.
-  win32::UniqueFind listing(::FindFirstFileExW(W(dir + u"*.*"), FindExInfoStandard, &entry,
-                                               FindExSearchNameMatch, nullptr, 0));
+  win32::UniqueFind listing(::FindFirstFileW(W(dir + u"*.*"), &entry));
   if (!listing) return;
   do {
     const std::u16string name = win32::U16(entry.cFileName);
