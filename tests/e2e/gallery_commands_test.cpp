@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harness/app.h"
+#include "harness/clipboard.h"
 #include "harness/controls.h"
 #include "harness/file_dialog.h"
 #include "harness/files.h"
@@ -206,6 +207,28 @@ TEST_F(Gallery, DeleteAllTakesEveryPlainFileAndLeavesSubFolders) {
     ExpectNoBox();
     EXPECT_EQ(FileNames(pictures()), Names{});
     EXPECT_EQ(FileNames(pictures() / L"sub.jpg"), Names{L"inner.png"});
+}
+
+// The names of the folder's captured pictures.
+Names Captures(const fs::path& folder) {
+    Names found;
+    for (const auto& name : FileNames(folder))
+        if (name.rfind(L"Image_", 0) == 0) found.push_back(name);
+    return found;
+}
+
+TEST_F(Gallery, APictureCapturedWhileTheDeleteAllBoxIsOpenGoesWithTheRest) {
+    Start({{L"a.png", PngFile(30, 30, RGB(1, 2, 3))}});
+    Click(Control(ids::kImgClearAll));
+    auto box = WaitPlainBox(process());
+    ASSERT_TRUE(box.has_value());
+    ASSERT_TRUE(PutClipboardPicture(64, 48, RGB(90, 60, 30)));
+    ASSERT_TRUE(WaitFor([&] { return Captures(pictures()).size() == 1; }, 10s)) << "nothing captured behind the box";
+    ASSERT_TRUE(IsWindow(box->window));
+    ASSERT_TRUE(AnswerMessageBox(box->window, IDYES));
+    EXPECT_TRUE(WaitFor([&] { return FileNames(pictures()).empty(); }, 5s));
+    EXPECT_TRUE(WaitThumbnailNames(main(), {}));
+    ExpectNoBox();
 }
 
 TEST_F(Gallery, DeleteAllOfAnEmptyFolderRebuildsAnEmptyList) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harness/app.h"
+#include "harness/clipboard.h"
 #include "harness/controls.h"
 #include "harness/file_dialog.h"
 #include "harness/files.h"
@@ -164,6 +165,28 @@ TEST_F(ViewerTest, AFileGoneSinceItsThumbnailWasMadeIsToldAndTheEmptyViewerSaves
     CloseWithEsc(viewer);
 }
 
+TEST_F(ViewerTest, APictureCapturedWhileItIsOpenIsSavedAndListedBehindItAndClosingStillWorks) {
+    Start({{L"a.png", PngFile(80, 60, RGB(120, 30, 160))}});
+    HWND viewer = Open(L"a.png");
+    ASSERT_NE(viewer, nullptr);
+    const size_t before = FileNames(pictures()).size();
+    ASSERT_TRUE(PutClipboardPicture(64, 48, RGB(90, 60, 30)));
+    ASSERT_TRUE(WaitFor([&] { return FileNames(pictures()).size() == before + 1; }, 10s)) << "nothing captured";
+    // The list behind the viewer was rebuilt: the clicked thumbnail is gone, a new one stands for it.
+    EXPECT_TRUE(WaitFor([&] { return ThumbnailNames(main()).size() == before + 1; }, 5s));
+    EXPECT_EQ(process().TopWindow(L"TForm2"), viewer);
+    EXPECT_TRUE(PlainBoxesOf(process().pid()).empty());
+    // The viewer's picture is its own: it still saves.
+    HWND dialog = SaveAs(viewer);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(SelectFileType(dialog, 1));
+    ASSERT_TRUE(ChooseInFileDialog(dialog, (dir() / L"kept.png").wstring()));
+    EXPECT_TRUE(WaitFor([&] { return ReadBytes(dir() / L"kept.png") == ReadBytes(pictures() / L"a.png"); }, 5s));
+    CloseWithEsc(viewer);
+    ASSERT_NE(Open(L"a.png"), nullptr) << "the viewer does not open again";
+    CloseWithEsc(process().TopWindow(L"TForm2"));
+}
+
 class SaveAsTest : public ViewerTest {
 protected:
     void SetUp() override {
@@ -266,8 +289,7 @@ TEST_F(SaveAsTest, AFileThatCannotBeWrittenIsToldAndTheOldOneStaysWhole) {
     ASSERT_TRUE(AnswerMessageBox(error->window, IDOK));
     held.reset();
     EXPECT_TRUE(ReadBytes(target) == "held");
-    for (const auto& name : FileNames(dir()))
-        EXPECT_TRUE(name == L"busy.jpg" || name.rfind(L"busy", 0) != 0) << Utf8(name) << ": a part-written copy is left";
+    EXPECT_EQ(FileNames(dir()), (Names{L"Vantrel.exe", L"Vantrel.ini", L"busy.jpg"})) << "a part-written file is left";
     EXPECT_EQ(process().TopWindow(L"TForm2"), viewer) << "the viewer closed";
     CloseWithEsc(viewer);
 }
@@ -305,8 +327,14 @@ TEST_F(ViewerTest, AHugePictureShowsItsTopLeftAtItsOwnSizeWithoutACopyAtEachPain
     HWND viewer = Open(L"huge.jpg");
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(ClientSize(viewer), (Place{0, 0, ScreenWidth() - 100, ScreenHeight() - 100}));
+    // Measured once the first paint is done, then over five more.
+    CaptureClient(viewer);
+    WaitForInputIdle(process().handle(), 5000);
     const size_t opened = PagefilePeak(query.get());
-    for (int i = 0; i < 5; ++i) RedrawWindow(viewer, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (int i = 0; i < 5; ++i) {
+        RedrawWindow(viewer, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        WaitForInputIdle(process().handle(), 5000);
+    }
     const Image shot = CaptureClient(viewer);
     SaveScreenshot(shot, L"viewer-huge");
     const size_t painted = PagefilePeak(query.get());
