@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "harness/files.h"
 #include "harness/image.h"
 #include "harness/pictures.h"
+#include "harness/started.h"
 #include "harness/style.h"
 #include "vantrel/layout/control_ids.h"
 
@@ -22,19 +22,6 @@ using namespace vantrel::e2e;
 namespace ids = vantrel::layout::ids;
 namespace fs = std::filesystem;
 
-// The folder's entries in the order the system lists them, as the program walks them.
-std::vector<std::wstring> Listing(const fs::path& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found{};
-    HANDLE find = FindFirstFileW((folder / L"*.*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return names;
-}
-
 // Where a control stands in the scroll box's content (its client area, not scrolled).
 POINT InScrollBox(HWND control, HWND box) {
     RECT r{};
@@ -43,35 +30,6 @@ POINT InScrollBox(HWND control, HWND box) {
     ScreenToClient(box, &p);
     return p;
 }
-
-// Starts the program, answers the boxes it shows before its window (returning their texts),
-// and waits until the window is shown and idle.
-struct Started {
-    explicit Started(const AppFiles& files, const std::function<void(const fs::path&)>& prepare = nullptr)
-        : folder(files), process(Prepared(folder, prepare)) {
-        for (;;) {
-            auto box = process.WaitMessageBox(App::kStartTimeout, L"TForm1");
-            if (!box) break;
-            boxes.push_back(box->text);
-            AnswerMessageBox(box->window, IDOK);
-            WaitFor([&] { return !IsWindow(box->window); }, 5s);
-        }
-        window = process.WaitTopWindow(L"TForm1", App::kStartTimeout);
-        if (window) WaitForInputIdle(process.handle(), 10000);
-    }
-    static fs::path Prepared(const AppFolder& folder, const std::function<void(const fs::path&)>& prepare) {
-        if (prepare) prepare(folder.dir());
-        return folder.exe();
-    }
-    ~Started() {
-        if (window) PostMessageW(window, WM_CLOSE, 0, 0);
-        process.WaitExit(10s);
-    }
-    AppFolder folder;
-    Process process;
-    std::vector<std::wstring> boxes;
-    HWND window = nullptr;
-};
 
 TEST(Thumbnails, ListedKindsInListingOrderWithoutGapsAndTheUnreadableOneTold) {
     const Picture wide = Quadrants(320, 240, kOpaqueQuadrants);
@@ -85,18 +43,18 @@ TEST(Thumbnails, ListedKindsInListingOrderWithoutGapsAndTheUnreadableOneTold) {
     };
     for (const auto& [name, bytes] : files.pictures) ASSERT_FALSE(bytes.empty()) << Utf8(name);
     // A sub-folder named like a picture is no picture.
-    Started app(files, [](const fs::path& dir) { fs::create_directories(dir / L"PICTURE" / L"x.jpg"); });
-    ASSERT_NE(app.window, nullptr);
-    const fs::path folder = app.folder.dir() / L"PICTURE";
+    StartedWithBoxes app(files, [](const fs::path& dir) { fs::create_directories(dir / L"PICTURE" / L"x.jpg"); });
+    ASSERT_NE(app.window(), nullptr);
+    const fs::path folder = app.folder().dir() / L"PICTURE";
     std::vector<std::wstring> order;
-    for (const std::wstring& name : Listing(folder))
+    for (const std::wstring& name : FolderListing(folder))
         if (name != L"notes.txt" && name != L"f.jpe" && name != L"noextension") order.push_back(name);
     ASSERT_EQ(order.size(), 5u);
-    ASSERT_EQ(app.boxes.size(), 1u) << "one message, for the .webp file";
-    EXPECT_EQ(Utf8(app.boxes[0]),
+    ASSERT_EQ(app.boxes().size(), 1u) << "one message, for the .webp file";
+    EXPECT_EQ(Utf8(app.boxes()[0]),
               Utf8(L"載入失敗：\n" + (folder / L"c.webp").wstring() + L"\nUnknown picture file extension (.webp)"));
 
-    ControlMap controls(app.window);
+    ControlMap controls(app.window());
     HWND box = controls.Find(ids::kScrollBox1);
     ASSERT_NE(box, nullptr);
     int shown = 0;
@@ -155,10 +113,10 @@ TEST(Thumbnails, EachShowsItsPictureFittedAndCentredInItsBox) {
 }
 
 TEST(Thumbnails, AnEmptyFolderGivesNoThumbnailAndNoMessage) {
-    Started app({.ini = IniWithStyle("Windows10")});
-    ASSERT_NE(app.window, nullptr);
-    EXPECT_TRUE(app.boxes.empty());
-    EXPECT_EQ(FindControl(app.window, ids::ThumbImage(0)), nullptr);
+    StartedWithBoxes app({.ini = IniWithStyle("Windows10")});
+    ASSERT_NE(app.window(), nullptr);
+    EXPECT_TRUE(app.boxes().empty());
+    EXPECT_EQ(FindControl(app.window(), ids::ThumbImage(0)), nullptr);
 }
 
 // A photo-like picture: smooth colour with a circle of another.
