@@ -112,6 +112,48 @@ TEST(Thumbnails, EachShowsItsPictureFittedAndCentredInItsBox) {
     }
 }
 
+// The popup menu's window of the process, when one is open.
+HWND OpenPopupMenu(DWORD pid) {
+    struct Find {
+        DWORD pid;
+        HWND menu = nullptr;
+    } find{pid};
+    EnumWindows(
+        [](HWND w, LPARAM lp) {
+            auto* f = reinterpret_cast<Find*>(lp);
+            wchar_t cls[16]{};
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == f->pid && IsWindowVisible(w) && GetClassNameW(w, cls, 16) && std::wstring(cls) == L"#32768")
+                f->menu = w;
+            return f->menu ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.menu;
+}
+
+TEST(Thumbnails, ThePopupMenuOpensOnThePictureAndOnTheName) {
+    App app({.ini = IniWithStyle("Windows10"),
+             .pictures = {{L"one.png", EncodeWithWic(Quadrants(40, 30, kOpaqueQuadrants), L"png")}}});
+    ControlMap controls(app.window());
+    ASSERT_TRUE(SelectTabAsUser(controls.Find(ids::kPageControl1), 2));
+    for (int id : {ids::ThumbImage(0), ids::ThumbLabel(0)}) {
+        SCOPED_TRACE(id);
+        HWND control = controls.Find(id);
+        ASSERT_NE(control, nullptr);
+        RECT r{};
+        GetWindowRect(control, &r);
+        SetForegroundWindow(app.window());
+        PostMessageW(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control),
+                     MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        HWND menu = nullptr;
+        EXPECT_TRUE(WaitFor([&] { return (menu = OpenPopupMenu(app.process().pid())) != nullptr; }, 3s));
+        if (!menu) continue;
+        PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+        EXPECT_TRUE(WaitFor([&] { return OpenPopupMenu(app.process().pid()) == nullptr; }, 3s));
+    }
+}
+
 TEST(Thumbnails, AnEmptyFolderGivesNoThumbnailAndNoMessage) {
     StartedWithBoxes app({.ini = IniWithStyle("Windows10")});
     ASSERT_NE(app.window(), nullptr);
