@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ POINT InScrollBox(HWND control, HWND box) {
     return p;
 }
 
-TEST(Thumbnails, ListedKindsInListingOrderWithoutGapsAndTheUnreadableOneTold) {
+TEST(Thumbnails, ListedKindsInListingOrderWithoutGapsAndTheUnreadableOnesTold) {
     const Picture wide = Quadrants(320, 240, kOpaqueQuadrants);
     const Picture tall = Quadrants(90, 300, kOpaqueQuadrants);
     AppFiles files{.ini = IniWithStyle("Windows10")};
@@ -40,6 +41,7 @@ TEST(Thumbnails, ListedKindsInListingOrderWithoutGapsAndTheUnreadableOneTold) {
         {L"c.webp", "RIFF\x10\0\0\0WEBPVP8 "},      {L"d.bmp", EncodeWithWic(wide, L"bmp")},
         {L"e.gif", EncodeWithWic(tall, L"gif")},     {L"notes.txt", "not a picture"},
         {L"f.jpe", EncodeWithWic(wide, L"jpg")},     {L"noextension", EncodeWithWic(wide, L"png")},
+        {L"huge.png", EncodeWithWic(Quadrants(30001, 2, kOpaqueQuadrants), L"png")},  // beyond the size limits
     };
     for (const auto& [name, bytes] : files.pictures) ASSERT_FALSE(bytes.empty()) << Utf8(name);
     // A sub-folder named like a picture is no picture.
@@ -49,17 +51,26 @@ TEST(Thumbnails, ListedKindsInListingOrderWithoutGapsAndTheUnreadableOneTold) {
     std::vector<std::wstring> order;
     for (const std::wstring& name : FolderListing(folder))
         if (name != L"notes.txt" && name != L"f.jpe" && name != L"noextension") order.push_back(name);
-    ASSERT_EQ(order.size(), 5u);
-    ASSERT_EQ(app.boxes().size(), 1u) << "one message, for the .webp file";
-    EXPECT_EQ(Utf8(app.boxes()[0]),
-              Utf8(L"載入失敗：\n" + (folder / L"c.webp").wstring() + L"\nUnknown picture file extension (.webp)"));
-
+    ASSERT_EQ(order.size(), 6u);
+    // One message for each file that does not load, in listing order: the extension without
+    // a picture class named; for the picture beyond the limits, the decoder's reason.
+    const std::map<std::wstring, std::wstring> failing = {{L"c.webp", L"Unknown picture file extension (.webp)"},
+                                                          {L"huge.png", L""}};
+    std::vector<std::wstring> told;
+    for (const std::wstring& name : order)
+        if (failing.count(name)) told.push_back(L"載入失敗：\n" + (folder / name).wstring() + L"\n" + failing.at(name));
+    ASSERT_EQ(app.boxes().size(), told.size());
+    for (size_t i = 0; i < told.size(); ++i) {
+        const std::wstring& box = app.boxes()[i];
+        EXPECT_EQ(Utf8(box.substr(0, told[i].size())), Utf8(told[i]));
+        EXPECT_GT(box.size(), told[i].rfind(L'\n') + 1) << "a reason is given";
+    }
     ControlMap controls(app.window());
     HWND box = controls.Find(ids::kScrollBox1);
     ASSERT_NE(box, nullptr);
     int shown = 0;
     for (const std::wstring& name : order) {
-        if (name == L"c.webp") continue;
+        if (failing.count(name)) continue;
         SCOPED_TRACE(Utf8(name));
         HWND image = controls.Find(ids::ThumbImage(shown));
         HWND label = controls.Find(ids::ThumbLabel(shown));
@@ -68,7 +79,7 @@ TEST(Thumbnails, ListedKindsInListingOrderWithoutGapsAndTheUnreadableOneTold) {
         EXPECT_EQ(GetParent(image), GetParent(label));
         const POINT panel = InScrollBox(GetParent(image), box);
         EXPECT_EQ(panel.x, 10);
-        EXPECT_EQ(panel.y, 10 + 160 * shown) << "no gap where the .webp file failed";
+        EXPECT_EQ(panel.y, 10 + 160 * shown) << "no gap where a file failed";
         EXPECT_EQ(PlaceInParent(image), (Place{10, 5, 150, 120}));
         EXPECT_EQ(PlaceInParent(label), (Place{5, 128, 160, 20}));
         ++shown;
