@@ -31,9 +31,7 @@ DWORD WriteAndFlush(HANDLE file, const std::string& bytes) {
 }
 
 // The attributes that the new file takes over from the old one's (none:
-// INVALID_FILE_ATTRIBUTES), so that a hidden or system settings file stays
-// so; ReplaceFileW keeps them too on Windows, but the fallback and Wine's
-// ReplaceFileW do not.
+// INVALID_FILE_ATTRIBUTES), so that a hidden or system settings file stays so.
 DWORD KeptAttributes(DWORD old) {
   if (old == INVALID_FILE_ATTRIBUTES) return FILE_ATTRIBUTE_NORMAL;
   const DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
@@ -41,31 +39,17 @@ DWORD KeptAttributes(DWORD old) {
   return kept ? kept : FILE_ATTRIBUTE_NORMAL;
 }
 
-// One attempt to put temp in target's place. ReplaceFileW keeps what belongs
-// to the old file (attributes, security, creation time); where there is no
-// old file, or the volume cannot replace, a move does the job.
+// One attempt to put temp in target's place. A rename over the old file is a
+// single step on Windows and under Wine alike; ReplaceFileW is not under Wine,
+// which removes the old file before it moves the new one in, so a process
+// killed between the two leaves no settings file at all.
 DWORD ReplaceOnce(const std::u16string& temp, const std::u16string& target) {
-  if (::ReplaceFileW(W(target), W(temp), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
-                     nullptr, nullptr))
-    return ERROR_SUCCESS;
-  switch (const DWORD code = ::GetLastError()) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:  // the old file is gone already; the new one must take the name
-    case ERROR_NOT_SUPPORTED:
-    case ERROR_INVALID_FUNCTION:
-    case ERROR_INVALID_PARAMETER:
-      break;
-    default:
-      return code;
-  }
   return ::MoveFileExW(W(temp), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? ERROR_SUCCESS
                                                                                                 : ::GetLastError();
 }
 
 bool MayPassSoon(DWORD code) {
-  return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION || code == ERROR_ACCESS_DENIED ||
-         code == ERROR_UNABLE_TO_REMOVE_REPLACED;
+  return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION || code == ERROR_ACCESS_DENIED;
 }
 
 // Virus scanners, indexers, sync clients and editors open the file for a
@@ -128,13 +112,12 @@ std::optional<std::string> ReadWholeFile(const std::u16string& path) {
 }
 
 void ReplaceFileAtomically(const std::u16string& path, const std::string& bytes) {
-  // Wine's ReplaceFileW rejects relative names, and Windows takes full ones as well.
   const std::u16string target = FullPath(path);
   // One instance writes at a time, so one name serves; a file left by a killed
   // run is removed first, since a hidden one could not be created over.
   const std::u16string temp = target + u".tmp";
   const DWORD old = ::GetFileAttributesW(W(target));
-  // As creating a file there would; Wine's ReplaceFileW would put the file in the folder's place.
+  // As creating a file there would: a folder of that name is not replaced.
   if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY)) ThrowFileError(path, ERROR_ACCESS_DENIED);
   ::DeleteFileW(W(temp));
   {
@@ -147,8 +130,7 @@ void ReplaceFileAtomically(const std::u16string& path, const std::string& bytes)
     }
   }
   if (DWORD code = ReplaceWithRetries(temp, target); code != ERROR_SUCCESS) {
-    // Where a replace failed halfway the new bytes are the only copy left.
-    if (::GetFileAttributesW(W(target)) != INVALID_FILE_ATTRIBUTES) ::DeleteFileW(W(temp));
+    ::DeleteFileW(W(temp));
     ThrowFileError(path, code);
   }
 }

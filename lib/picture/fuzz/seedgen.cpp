@@ -56,7 +56,8 @@ std::vector<Buffer> JpegSeeds() {
           fixtures::MakeJpeg(photo, JpegColour::kGrey, 75),
           fixtures::MakeJpeg(photo, JpegColour::kCmyk, 75),
           fixtures::MakeJpeg(photo, JpegColour::kAdobeCmyk, 75),
-          fixtures::MakeJpeg(photo, JpegColour::kYCbCr, 75, true),
+          fixtures::MakeJpeg(photo, JpegColour::kYCbCr, 75, fixtures::JpegScans::kProgressive),
+          fixtures::MakeJpeg(photo, JpegColour::kYCbCr, 75, fixtures::JpegScans::kPerComponent),
           EncodeJpeg(fixtures::PhotoLike(7, 3), 90)};
 }
 

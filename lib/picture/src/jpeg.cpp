@@ -148,7 +148,8 @@ struct JpegOutput : jpeg_destination_mgr {
     if (!grown) {
       JpegErrorState& state = StateOf(reinterpret_cast<j_common_ptr>(info));
       std::snprintf(state.message, sizeof state.message,
-                    "not enough memory for the file (%zu MiB)", size >> 20);
+                    "not enough memory for the file (%lu MiB)",
+                    static_cast<unsigned long>(size >> 20));
       std::longjmp(state.jump, 1);
     }
     next_output_byte = bytes.data() + used;
@@ -165,6 +166,44 @@ struct JpegOutput : jpeg_destination_mgr {
   static void Term(j_compress_ptr info) {
     JpegOutput& out = Of(info);
     out.bytes.resize(out.bytes.size() - out.free_in_buffer);
+  }
+};
+
+[[noreturn]] void FailTruncated() {
+  throw PictureError("Cannot read JPEG picture: the data ends before the picture does");
+}
+
+// Which components the scans so far have carried. libjpeg reads all scans of
+// a multi-scan file inside jpeg_start_decompress and calls the monitor
+// between them, with the latest scan's components at hand.
+struct ScanWatch : jpeg_progress_mgr {
+  unsigned components = 0;  // bit c: component c had a scan
+
+  explicit ScanWatch(jpeg_decompress_struct& info) : jpeg_progress_mgr{} {
+    progress_monitor = Note;
+    info.progress = this;
+  }
+  void Record(const jpeg_decompress_struct& info) {
+    for (int i = 0; i < info.comps_in_scan; ++i) {
+      components |= 1u << info.cur_comp_info[i]->component_index;
+    }
+  }
+  static void Note(j_common_ptr common) {
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    static_cast<ScanWatch*>(info->progress)->Record(*info);
+  }
+
+  // Whether scans are missing for the whole picture: a component without a
+  // scan, or, progressive, a coefficient not yet at full precision.
+  bool Incomplete(const jpeg_decompress_struct& info) const {
+    for (int c = 0; c < info.num_components; ++c) {
+      if ((components >> c & 1) == 0) return true;
+      if (!info.progressive_mode) continue;
+      for (int k = 0; k < DCTSIZE2; ++k) {
+        if (info.coef_bits[c][k] != 0) return true;
+      }
+    }
+    return false;
   }
 };
 
@@ -194,12 +233,14 @@ void DecodeJpegRows(Bytes data, RowSink& sink) {
   if (data.empty()) throw PictureError("Cannot read JPEG picture: the file is empty");
   JpegDecompressor decoder;
   jpeg_decompress_struct& info = decoder.info();
+  ScanWatch scans(info);
   decoder.Run([&] {
     info.mem->max_memory_to_use = kJpegWorkingMemory;
     jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
   });
   CheckPictureSize(info.image_width, info.image_height);
+  scans.Record(info);  // the first scan, whose header jpeg_read_header read
 
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   const bool inverted = cmyk && info.saw_Adobe_marker;
@@ -211,19 +252,20 @@ void DecodeJpegRows(Bytes data, RowSink& sink) {
     info.scale_denom = 8;
     jpeg_start_decompress(&info);
   });
+  JpegErrorState& errors = decoder.errors();
+  // A multi-scan file has been read whole by now. One that ended without its
+  // EOI, cut cleanly between two scans, shows no other sign of it.
+  if (errors.ran_out && scans.Incomplete(info)) FailTruncated();
   const int width = static_cast<int>(info.output_width);
   const int height = static_cast<int>(info.output_height);
   sink.Begin(width, height);
 
   PixelBuffer cmyk_row(cmyk ? static_cast<std::size_t>(width) * 4 : 0, PixelBuffer::kUninitialised);
-  JpegErrorState& errors = decoder.errors();
   for (int y = 0; y < height; ++y) {
     std::uint8_t* out = sink.RowBuffer(y);
     JSAMPROW row = cmyk ? cmyk_row.data() : out;
     decoder.Run([&] { jpeg_read_scanlines(&info, &row, 1); });
-    if (errors.truncated) {
-      throw PictureError("Cannot read JPEG picture: the data ends before the picture does");
-    }
+    if (errors.truncated) FailTruncated();
     if (cmyk) CmykToBgra(cmyk_row.data(), out, width, inverted);
     sink.RowDone(y);
   }
