@@ -170,7 +170,7 @@ TEST_F(Capture, FilesOfTheChosenKindWithThePixelsThatWereCopied) {
     }
 }
 
-TEST_F(Capture, OneCaptureIn1500MsAndAFolderDeletedMeanwhileIsMadeAgain) {
+TEST_F(Capture, OneCaptureIn1500MsAFolderDeletedMeanwhileIsMadeAgainAFileInItsPlaceIsTold) {
     const std::set<std::wstring> before = Names(Folder());
     ASSERT_TRUE(PutClipboardDib24(Colour(0xFF102030)));
     WaitFor([] { return false; }, 1s);
@@ -190,7 +190,22 @@ TEST_F(Capture, OneCaptureIn1500MsAndAFolderDeletedMeanwhileIsMadeAgain) {
     ASSERT_TRUE(WaitFor([&] { return NewNames(Folder(), {}).size() == 1; }, 5s)) << "no capture into a new folder";
     ASSERT_TRUE(CaptureDone());
     EXPECT_TRUE(MessageBoxesOf(app_.process().pid()).empty()) << "the folder is made again silently";
-    EXPECT_EQ(ThumbnailCount(), 1);
+    EXPECT_TRUE(WaitFor([&] { return ThumbnailCount() == 1; }, 5s));
+
+    // A file in the folder's place: the write fails, and the clipboard processing says so.
+    ASSERT_TRUE(SelectTabAsUser(Control(ids::kPageControl1), 0));
+    fs::remove_all(Folder());
+    ASSERT_TRUE(WriteBytes(Folder(), "not a folder"));
+    WaitFor([] { return false; }, kCaptureGap);
+    ASSERT_TRUE(PutClipboardDib24(Colour(0xFF8090A0)));
+    const auto box = WaitBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text.rfind(L"Cannot create file \"" + Folder().wstring() + L"\\Image_", 0), 0u) << Utf8(box->text);
+    EXPECT_TRUE(box->text.ends_with(L"(ProcessClipboard)")) << Utf8(box->text);
+    Close(*box);
+    WaitFor([] { return false; }, 300ms);
+    EXPECT_NE(Page(), 2) << "the capture stops at the failed write";
+    EXPECT_EQ(ReadBytes(Folder()), std::optional<std::string>("not a folder"));
 }
 
 TEST_F(Capture, ReadFailuresAreToldAndWriteNothing) {
