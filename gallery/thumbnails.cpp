@@ -83,7 +83,10 @@ void FreePathsOf(TPanel& panel) {
 
 }  // namespace
 
+// Each of the three holds clipboard processing back for its length: a capture
+// started inside one of their boxes would rebuild the list under them.
 void TForm1::LoadThumbnails() {
+  ProcessingGate::Hold loading = processingGate.Close();
   // The scroll box emptied (in the callers' use it holds nothing), with its drawing stopped meanwhile.
   HWND box = ScrollBox1->Handle();
   ::SendMessageW(box, WM_SETREDRAW, FALSE, 0);
@@ -132,6 +135,7 @@ void TForm1::LoadThumbnails() {
 void TForm1::AddThumbnail(const std::u16string& source) { AppendThumbnail(source, nullptr, nullptr); }
 
 void TForm1::AppendThumbnail(const std::u16string& source, const ThumbnailSource* load, const FileStamp* stamp) {
+  ProcessingGate::Hold adding = processingGate.Close();
   const std::u16string folder = PictureFolder();
   if (!FolderExists(folder)) CreateFolderTree(folder);
   const std::u16string name = FileNameOf(source);
@@ -206,6 +210,7 @@ void TForm1::AppendThumbnail(const std::u16string& source, const ThumbnailSource
 }
 
 void TForm1::ReloadThumbnails() {
+  ProcessingGate::Hold reloading = processingGate.Close();
   for (TPanel* panel : thumbnailPanels) {
     FreePathsOf(*panel);
     panel->Free();

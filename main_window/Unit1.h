@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "processing_gate.h"
+#include "slot_rows.h"
 #include "vantrel/forms/deferred.h"
 #include "vantrel/forms/forms.h"
 #include "vantrel/gallery/thumbnail_cache.h"
@@ -59,6 +61,38 @@ class TForm1 : public forms::TForm {
   // one, would write empty slots over the stored settings.
   enum class SettingsState { NotLoaded, Loaded, LoadFailed };
   SettingsState settingsState = SettingsState::NotLoaded;
+
+  // ---- The clipboard road: the capture of each clipboard change, the copy
+  // buttons and the paste by typing (clipboard.cpp, slot_actions.cpp).
+  void Dispatch(forms::TMessage& message) override;
+  void ProcessClipboard();
+  // ProcessClipboard's work after its wait.
+  void LookAtClipboard();
+  void HandleNewClipboardText(const std::u16string& text);
+  bool IsNewListenText(const std::u16string& text) const;
+  void PutInFirstEmptyListenSlot(const std::u16string& text);
+  void SaveImage();  // the picture capture (gallery/capture.cpp)
+#define VANTREL_DECLARE_SLOT_ACTIONS(NN)         \
+  void list_copy##NN##_btnClick(TObject* sender); \
+  void data_copy##NN##_btnClick(TObject* sender); \
+  void list_Button##NN##Click(TObject* sender);   \
+  void data_Button##NN##Click(TObject* sender);
+  VANTREL_SLOT_ROWS(VANTREL_DECLARE_SLOT_ACTIONS)
+#undef VANTREL_DECLARE_SLOT_ACTIONS
+  void PasteToForeground();
+  // Types the text into the foreground window; uses nothing of the window.
+  static void TypeText(std::u16string text);
+
+  // Holds the capture back during the window's creation and gallery operations;
+  // a held-back notification comes again as a posted WM_CLIPBOARDUPDATE.
+  ProcessingGate processingGate{[this] { ::PostMessageW(Handle(), WM_CLIPBOARDUPDATE, 0, 0); }};
+
+ private:
+  void BindSlotActions();
+  void CopySlot(const char16_t* fieldName, bool manualPage);
+  std::vector<forms::TCustomEdit*> ListenFields() const;
+  std::vector<std::u16string> ListenTexts() const;
+  // ---- end of the clipboard road
 
   // ---- The thumbnail list (gallery/thumbnails.cpp).
  public:

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "harness/files.h"
 #include "harness/image.h"
 #include "harness/pictures.h"
+#include "harness/started.h"
 #include "harness/style.h"
 #include "vantrel/layout/control_ids.h"
 
@@ -21,19 +22,6 @@ namespace {
 using namespace vantrel::e2e;
 namespace ids = vantrel::layout::ids;
 namespace fs = std::filesystem;
-
-// The folder's entries in the order the system lists them, as the program walks them.
-std::vector<std::wstring> Listing(const fs::path& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found{};
-    HANDLE find = FindFirstFileW((folder / L"*.*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return names;
-}
 
 // Where a control stands in the scroll box's content (its client area, not scrolled).
 POINT InScrollBox(HWND control, HWND box) {
@@ -44,36 +32,7 @@ POINT InScrollBox(HWND control, HWND box) {
     return p;
 }
 
-// Starts the program, answers the boxes it shows before its window (returning their texts),
-// and waits until the window is shown and idle.
-struct Started {
-    explicit Started(const AppFiles& files, const std::function<void(const fs::path&)>& prepare = nullptr)
-        : folder(files), process(Prepared(folder, prepare)) {
-        for (;;) {
-            auto box = process.WaitMessageBox(App::kStartTimeout, L"TForm1");
-            if (!box) break;
-            boxes.push_back(box->text);
-            AnswerMessageBox(box->window, IDOK);
-            WaitFor([&] { return !IsWindow(box->window); }, 5s);
-        }
-        window = process.WaitTopWindow(L"TForm1", App::kStartTimeout);
-        if (window) WaitForInputIdle(process.handle(), 10000);
-    }
-    static fs::path Prepared(const AppFolder& folder, const std::function<void(const fs::path&)>& prepare) {
-        if (prepare) prepare(folder.dir());
-        return folder.exe();
-    }
-    ~Started() {
-        if (window) PostMessageW(window, WM_CLOSE, 0, 0);
-        process.WaitExit(10s);
-    }
-    AppFolder folder;
-    Process process;
-    std::vector<std::wstring> boxes;
-    HWND window = nullptr;
-};
-
-TEST(Thumbnails, ListedKindsInListingOrderWithoutGapsAndTheUnreadableOneTold) {
+TEST(Thumbnails, ListedKindsInListingOrderWithoutGapsAndTheUnreadableOnesTold) {
     const Picture wide = Quadrants(320, 240, kOpaqueQuadrants);
     const Picture tall = Quadrants(90, 300, kOpaqueQuadrants);
     AppFiles files{.ini = IniWithStyle("Windows10")};
@@ -82,26 +41,36 @@ TEST(Thumbnails, ListedKindsInListingOrderWithoutGapsAndTheUnreadableOneTold) {
         {L"c.webp", "RIFF\x10\0\0\0WEBPVP8 "},      {L"d.bmp", EncodeWithWic(wide, L"bmp")},
         {L"e.gif", EncodeWithWic(tall, L"gif")},     {L"notes.txt", "not a picture"},
         {L"f.jpe", EncodeWithWic(wide, L"jpg")},     {L"noextension", EncodeWithWic(wide, L"png")},
+        {L"huge.png", EncodeWithWic(Quadrants(30001, 2, kOpaqueQuadrants), L"png")},  // beyond the size limits
     };
     for (const auto& [name, bytes] : files.pictures) ASSERT_FALSE(bytes.empty()) << Utf8(name);
     // A sub-folder named like a picture is no picture.
-    Started app(files, [](const fs::path& dir) { fs::create_directories(dir / L"PICTURE" / L"x.jpg"); });
-    ASSERT_NE(app.window, nullptr);
-    const fs::path folder = app.folder.dir() / L"PICTURE";
+    StartedWithBoxes app(files, [](const fs::path& dir) { fs::create_directories(dir / L"PICTURE" / L"x.jpg"); });
+    ASSERT_NE(app.window(), nullptr);
+    const fs::path folder = app.folder().dir() / L"PICTURE";
     std::vector<std::wstring> order;
-    for (const std::wstring& name : Listing(folder))
+    for (const std::wstring& name : FolderListing(folder))
         if (name != L"notes.txt" && name != L"f.jpe" && name != L"noextension") order.push_back(name);
-    ASSERT_EQ(order.size(), 5u);
-    ASSERT_EQ(app.boxes.size(), 1u) << "one message, for the .webp file";
-    EXPECT_EQ(Utf8(app.boxes[0]),
-              Utf8(L"載入失敗：\n" + (folder / L"c.webp").wstring() + L"\nUnknown picture file extension (.webp)"));
-
-    ControlMap controls(app.window);
+    ASSERT_EQ(order.size(), 6u);
+    // One message for each file that does not load, in listing order: the extension without
+    // a picture class named; for the picture beyond the limits, the decoder's reason.
+    const std::map<std::wstring, std::wstring> failing = {{L"c.webp", L"Unknown picture file extension (.webp)"},
+                                                          {L"huge.png", L""}};
+    std::vector<std::wstring> told;
+    for (const std::wstring& name : order)
+        if (failing.count(name)) told.push_back(L"載入失敗：\n" + (folder / name).wstring() + L"\n" + failing.at(name));
+    ASSERT_EQ(app.boxes().size(), told.size());
+    for (size_t i = 0; i < told.size(); ++i) {
+        const std::wstring& box = app.boxes()[i];
+        EXPECT_EQ(Utf8(box.substr(0, told[i].size())), Utf8(told[i]));
+        EXPECT_GT(box.size(), told[i].rfind(L'\n') + 1) << "a reason is given";
+    }
+    ControlMap controls(app.window());
     HWND box = controls.Find(ids::kScrollBox1);
     ASSERT_NE(box, nullptr);
     int shown = 0;
     for (const std::wstring& name : order) {
-        if (name == L"c.webp") continue;
+        if (failing.count(name)) continue;
         SCOPED_TRACE(Utf8(name));
         HWND image = controls.Find(ids::ThumbImage(shown));
         HWND label = controls.Find(ids::ThumbLabel(shown));
@@ -110,7 +79,7 @@ TEST(Thumbnails, ListedKindsInListingOrderWithoutGapsAndTheUnreadableOneTold) {
         EXPECT_EQ(GetParent(image), GetParent(label));
         const POINT panel = InScrollBox(GetParent(image), box);
         EXPECT_EQ(panel.x, 10);
-        EXPECT_EQ(panel.y, 10 + 160 * shown) << "no gap where the .webp file failed";
+        EXPECT_EQ(panel.y, 10 + 160 * shown) << "no gap where a file failed";
         EXPECT_EQ(PlaceInParent(image), (Place{10, 5, 150, 120}));
         EXPECT_EQ(PlaceInParent(label), (Place{5, 128, 160, 20}));
         ++shown;
@@ -154,11 +123,53 @@ TEST(Thumbnails, EachShowsItsPictureFittedAndCentredInItsBox) {
     }
 }
 
+// The popup menu's window of the process, when one is open.
+HWND OpenPopupMenu(DWORD pid) {
+    struct Find {
+        DWORD pid;
+        HWND menu = nullptr;
+    } find{pid};
+    EnumWindows(
+        [](HWND w, LPARAM lp) {
+            auto* f = reinterpret_cast<Find*>(lp);
+            wchar_t cls[16]{};
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == f->pid && IsWindowVisible(w) && GetClassNameW(w, cls, 16) && std::wstring(cls) == L"#32768")
+                f->menu = w;
+            return f->menu ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.menu;
+}
+
+TEST(Thumbnails, ThePopupMenuOpensOnThePictureAndOnTheName) {
+    App app({.ini = IniWithStyle("Windows10"),
+             .pictures = {{L"one.png", EncodeWithWic(Quadrants(40, 30, kOpaqueQuadrants), L"png")}}});
+    ControlMap controls(app.window());
+    ASSERT_TRUE(SelectTabAsUser(controls.Find(ids::kPageControl1), 2));
+    for (int id : {ids::ThumbImage(0), ids::ThumbLabel(0)}) {
+        SCOPED_TRACE(id);
+        HWND control = controls.Find(id);
+        ASSERT_NE(control, nullptr);
+        RECT r{};
+        GetWindowRect(control, &r);
+        SetForegroundWindow(app.window());
+        PostMessageW(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control),
+                     MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        HWND menu = nullptr;
+        EXPECT_TRUE(WaitFor([&] { return (menu = OpenPopupMenu(app.process().pid())) != nullptr; }, 3s));
+        if (!menu) continue;
+        PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+        EXPECT_TRUE(WaitFor([&] { return OpenPopupMenu(app.process().pid()) == nullptr; }, 3s));
+    }
+}
+
 TEST(Thumbnails, AnEmptyFolderGivesNoThumbnailAndNoMessage) {
-    Started app({.ini = IniWithStyle("Windows10")});
-    ASSERT_NE(app.window, nullptr);
-    EXPECT_TRUE(app.boxes.empty());
-    EXPECT_EQ(FindControl(app.window, ids::ThumbImage(0)), nullptr);
+    StartedWithBoxes app({.ini = IniWithStyle("Windows10")});
+    ASSERT_NE(app.window(), nullptr);
+    EXPECT_TRUE(app.boxes().empty());
+    EXPECT_EQ(FindControl(app.window(), ids::ThumbImage(0)), nullptr);
 }
 
 // A photo-like picture: smooth colour with a circle of another.

@@ -110,6 +110,18 @@ bool PutDib(const Picture& p, int bits) {
 
 }  // namespace
 
+std::vector<std::wstring> FolderListing(const std::filesystem::path& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE find = FindFirstFileW((folder / L"*.*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return names;
+}
+
 Picture Quadrants(int width, int height, const std::uint32_t (&argb)[4]) {
     Picture p{width, height, std::vector<std::uint32_t>(static_cast<size_t>(width) * height)};
     for (int y = 0; y < height; ++y)

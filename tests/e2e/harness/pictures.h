@@ -19,6 +19,9 @@ struct Picture {
     std::uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
 };
 
+// The folder's files (no sub-folders) in the order the system lists them, as the program walks them.
+std::vector<std::wstring> FolderListing(const std::filesystem::path& folder);
+
 // Four plain quadrants (top left, top right, bottom left, bottom right) in these
 // colours; plain areas survive JPEG within a small tolerance away from their edges.
 Picture Quadrants(int width, int height, const std::uint32_t (&argb)[4]);

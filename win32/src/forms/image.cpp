@@ -39,6 +39,7 @@ void TImage::SetPicture(std::shared_ptr<const TBitmap> pixels, int pictureWidth,
   premultipliedOld_ = nullptr;
   premultiplied_.reset();
   premultipliedDc_.reset();
+  premultiplyFailed_ = false;
   pixels_ = std::move(pixels);
   pictureWidth_ = pixels_ ? std::max(pictureWidth, 0) : 0;
   pictureHeight_ = pixels_ ? std::max(pictureHeight, 0) : 0;
@@ -137,9 +138,8 @@ void TImage::DrawPixels(HDC dc, const RECT& place, const RECT& client) {
            visible.bottom - place.top};
     dst = visible;
   }
-  if (hasAlpha_) {
-    HDC source = PremultipliedDc();
-    if (!source) return;
+  // Without memory for the blended copy, the picture is drawn opaque rather than not at all.
+  if (HDC source = hasAlpha_ ? PremultipliedDc() : nullptr) {
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     ::AlphaBlend(dc, dst.left, dst.top, RectWidth(dst), RectHeight(dst), source, src.left, src.top, RectWidth(src),
                  RectHeight(src), blend);
@@ -157,7 +157,8 @@ void TImage::DrawPixels(HDC dc, const RECT& place, const RECT& client) {
 }
 
 HDC TImage::PremultipliedDc() {
-  if (premultipliedDc_) return premultipliedDc_.get();
+  if (premultipliedDc_ || premultiplyFailed_) return premultipliedDc_.get();
+  premultiplyFailed_ = true;  // until it has worked
   const TBitmap& bmp = *pixels_;
   BITMAPINFO bmi = TopDownInfo(bmp.Width(), bmp.Height());
   void* bits = nullptr;
@@ -177,6 +178,7 @@ HDC TImage::PremultipliedDc() {
   premultipliedOld_ = ::SelectObject(memory.get(), section.get());
   premultiplied_ = std::move(section);
   premultipliedDc_ = std::move(memory);
+  premultiplyFailed_ = false;
   return premultipliedDc_.get();
 }
 

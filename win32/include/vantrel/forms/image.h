@@ -76,6 +76,7 @@ class TImage : public TControl {
   vantrel::win32::UniqueMemoryDc premultipliedDc_;
   vantrel::win32::UniqueBitmap premultiplied_;
   HGDIOBJ premultipliedOld_ = nullptr;
+  bool premultiplyFailed_ = false;
   std::u16string filePath_;
   bool pressed_ = false;
 };
