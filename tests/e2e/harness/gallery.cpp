@@ -53,33 +53,24 @@ bool Front(HWND window) {
     return WaitFor([&] { return GetForegroundWindow() == window; }, 2s);
 }
 
-namespace {
+bool ClickThumbnail(HWND main, const Thumb& thumb) { return Front(main) && ClickAt(thumb.picture); }
 
-// Presses and releases the button at the control's centre. Each event carries the place
-// itself: Wine gives a press without a move of its own the place of some earlier event.
-bool ClickCentre(HWND control, DWORD down, DWORD up) {
+bool RightClickAt(HWND control) {
     RECT r{};
     GetWindowRect(control, &r);
     const POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     INPUT inputs[3] = {};
-    const DWORD flags[3] = {0, down, up};
+    const DWORD buttons[3] = {0, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP};
     for (int i = 0; i < 3; ++i) {
         inputs[i].type = INPUT_MOUSE;
         inputs[i].mi.dx = (p.x * 65535 + w / 2) / (w - 1);
         inputs[i].mi.dy = (p.y * 65535 + h / 2) / (h - 1);
-        inputs[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags[i];
+        // Each event carries the place, as ClickAt's do.
+        inputs[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons[i];
     }
     return SendInput(3, inputs, sizeof(INPUT)) == 3;
 }
-
-}  // namespace
-
-bool ClickThumbnail(HWND main, const Thumb& thumb) {
-    return Front(main) && ClickCentre(thumb.picture, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
-}
-
-bool RightClickAt(HWND control) { return ClickCentre(control, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }
 
 namespace {
 
