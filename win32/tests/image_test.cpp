@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "check.h"
 #include "vantrel/forms/forms.h"
 #include "vantrel/forms/image.h"
 #include "vantrel/forms/style.h"
@@ -15,20 +16,9 @@
 using namespace vantrel::forms;
 using vantrel::picture::TBitmap;
 
-// The program's style collection; the control needs none but the built-in look.
-const std::vector<StyleDefinition>& vantrel::forms::LinkedStyles() {
-  static const std::vector<StyleDefinition> none;
-  return none;
-}
+const std::vector<StyleDefinition>& vantrel::forms::LinkedStyles() { return NoLinkedStyles(); }
 
 namespace {
-
-int g_passed = 0, g_failed = 0;
-
-void Expect(bool ok, const std::string& what) {
-  (ok ? g_passed : g_failed)++;
-  std::printf("%s  %s\n", ok ? "ok  " : "FAIL", what.c_str());
-}
 
 struct Probe : TImage {
   Probe() : TImage(nullptr) {}
@@ -221,6 +211,5 @@ int main() {
   DrawingRule();
   Painting();
   Clicks();
-  std::printf("%d passed, %d failed\n", g_passed, g_failed);
-  return g_failed == 0 ? 0 : 1;
+  return ChecksSummary();
 }
