@@ -8,7 +8,6 @@
 #include "vantrel/forms/dialogs.h"
 #include "vantrel/gallery/naming.h"
 #include "vantrel/layout/control_ids.h"
-#include "vantrel/text/utf.h"
 #include "vantrel/win32/files.h"
 #include "vantrel/win32/picture/picture_file.h"
 #include "vantrel/win32/wide.h"
@@ -110,7 +109,7 @@ void TForm2::ShowImage(const std::u16string& path) {
     SetClientPixels(width, height);
     SetCaption(FileNameOf(path));
   } catch (const std::exception& e) {
-    ShowMessage(u"無法開啟圖片：\n" + text::FromUtf8(e.what()));
+    ShowMessage(u"無法開啟圖片：\n" + MessageOf(e));
   }
 }
 

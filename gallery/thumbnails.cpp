@@ -69,11 +69,6 @@ gallery::ThumbnailCache::Entry Decode(const std::u16string& path) {
   return std::make_shared<const picture::Thumbnail>(win32::picture::LoadThumbnailFromFile(path));
 }
 
-std::u16string MessageOf(const std::exception& e) {
-  if (auto* own = dynamic_cast<const Exception*>(&e)) return own->Message();
-  return text::FromUtf8(e.what());
-}
-
 // The path copies of a thumbnail's picture controls, the number of children read anew at each step.
 void FreePathsOf(TPanel& panel) {
   for (int i = 0; i < panel.ControlCount(); ++i)
