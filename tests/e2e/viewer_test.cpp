@@ -139,6 +139,17 @@ TEST_F(ViewerTest, EveryWayOfClosingPutsTheMainWindowBackOnTopAndOtherKeysDoNoth
     }
 }
 
+TEST_F(ViewerTest, ADoubleClickOpensOneViewer) {
+    Start({{L"a.png", PngFile(60, 40, RGB(10, 160, 60))}});
+    const Thumb thumb = Thumbnails(main()).front();
+    ASSERT_TRUE(Front(main()));
+    ASSERT_TRUE(ClickAt(thumb.picture) && ClickAt(thumb.picture));
+    HWND viewer = WaitViewer(process());
+    ASSERT_NE(viewer, nullptr);
+    CloseWithEsc(viewer);
+    EXPECT_FALSE(WaitViewer(process(), 1s)) << "a second viewer came up after the first";
+}
+
 TEST_F(ViewerTest, AFileGoneSinceItsThumbnailWasMadeIsToldAndTheEmptyViewerSavesNothing) {
     Start({{L"gone.png", PngFile(50, 50, RGB(0, 0, 0))}});
     ASSERT_TRUE(DeleteFileW((pictures() / L"gone.png").c_str()));
