@@ -464,7 +464,27 @@ std::u16string TApplication::ExeName() const { return ModulePath(); }
 std::u16string TApplication::Title() const { return TitleOf(ModulePath()); }
 
 void TApplication::Minimize() {
-  if (mainForm_) ::ShowWindow(mainForm_->Handle(), SW_MINIMIZE);
+  if (!mainForm_) return;
+  HWND main = mainForm_->Handle();
+  if (::IsIconic(main)) return;
+  // The window that Windows activates when the main window goes: the next one
+  // below it that can take the keyboard. Looked up first, since a minimised
+  // window may leave its place in the Z order.
+  HWND next = ::GetWindow(main, GW_HWNDNEXT);
+  for (; next; next = ::GetWindow(next, GW_HWNDNEXT)) {
+    const LONG_PTR ex = ::GetWindowLongPtrW(next, GWL_EXSTYLE);
+    // Its own popups (the hint window) go with it.
+    if (::IsWindowVisible(next) && ::IsWindowEnabled(next) && !::IsIconic(next) && !(ex & WS_EX_NOACTIVATE) &&
+        ::GetWindow(next, GW_OWNER) != main)
+      break;
+  }
+  ::ShowWindow(main, SW_MINIMIZE);
+  // Some systems (Wine) leave the foreground with the program; the keyboard
+  // belongs to the window the user worked in before.
+  DWORD pid = 0;
+  HWND foreground = ::GetForegroundWindow();
+  if (foreground) ::GetWindowThreadProcessId(foreground, &pid);
+  if (next && (!foreground || pid == ::GetCurrentProcessId())) ::SetForegroundWindow(next);
 }
 
 void TApplication::Restore() {
