@@ -4,6 +4,7 @@
 #include <string>
 
 #include "harness/app.h"
+#include "harness/clipboard.h"
 #include "harness/controls.h"
 #include "harness/files.h"
 #include "harness/hints.h"
@@ -140,5 +141,43 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PageCase{"CapturedTexts", ids::kListClearAll, 0, 0, L"確定要清除「監聽剪貼區」所有資料?"},
                     PageCase{"ManualTexts", ids::kDataClearAll, 30, 1, L"確定要清除「手動剪貼區」所有資料?"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A text copied while the captured page's question is open is captured as always: stored in
+// the first free slot and saved, before the answer. Yes then empties that slot with the rest,
+// and the capture still knows it as its last text, so copying it again stores nothing.
+TEST(ClearAllWhileCapturing, TextCopiedWhileTheQuestionIsOpenIsStoredFirstAndClearedOnYes) {
+    SlotTexts stored;
+    stored[0] = L"there before";
+    stored[30] = L"manual";
+    App app({.ini = IniWithSlots("Windows10", stored)});
+    ControlMap controls(app.window());
+    HWND second = controls.Find(ids::ListEdit(2));
+    const std::wstring copied = L"copied meanwhile\r\n第二行";
+
+    Click(controls.Find(ids::kListClearAll));
+    const auto box = app.process().WaitMessageBox(5s);
+    ASSERT_TRUE(box) << "no question";
+    ASSERT_TRUE(PutClipboardText(copied));
+    EXPECT_TRUE(WaitFor([&] { return WindowText(second) == copied; }, 5s)) << "not captured while the question was open";
+    const std::string entry = "list_Edit02=..=" + Utf8(copied) + "\r\n";
+    EXPECT_TRUE(WaitFor([&] { return app.folder().IniBytes().value_or("").find(entry) != std::string::npos; }, 5s))
+        << "the capture did not save before the answer";
+    ASSERT_FALSE(MessageBoxesOf(app.process().pid()).empty()) << "the question closed by itself";
+
+    ASSERT_TRUE(AnswerMessageBox(box->window, IDYES));
+    EXPECT_TRUE(WaitFor([&] { return WindowText(second).empty() && WindowText(controls.Find(ids::ListEdit(1))).empty(); }, 3s));
+    EXPECT_EQ(WindowText(controls.Find(ids::DataEdit(1))), L"manual");
+    EXPECT_EQ(WindowText(controls.Find(ids::kClipbrdText)), copied) << "the footer shows the last captured text";
+    EXPECT_TRUE(WaitFor([&] { return app.folder().IniBytes().value_or("").find("list_Edit02=..=\r\n") != std::string::npos; }, 5s));
+
+    // Still the last captured text: copied again, it goes nowhere.
+    ASSERT_TRUE(PutClipboardText(copied));
+    Sleep(1500);
+    EXPECT_EQ(WindowText(controls.Find(ids::ListEdit(1))), L"");
+}
 
 }  // namespace
