@@ -180,4 +180,29 @@ TEST(ClearAllWhileCapturing, TextCopiedWhileTheQuestionIsOpenIsStoredFirstAndCle
     EXPECT_EQ(WindowText(controls.Find(ids::ListEdit(1))), L"");
 }
 
+// The hold-back that a manual copy sets survives a clear-all: the manual text is also in a
+// captured slot, so its own return leaves the flag set, and the next new text is held back.
+TEST(ClearAllWhileCapturing, ManualCopysHoldBackSurvivesAClearAll) {
+    SlotTexts stored;
+    stored[0] = L"in both pages";
+    stored[30] = L"in both pages";
+    App app({.ini = IniWithSlots("Windows10", stored)});
+    ControlMap controls(app.window());
+    HWND footer = controls.Find(ids::kClipbrdText);
+    ASSERT_TRUE(SelectTabAsUser(controls.Find(ids::kPageControl1), 1));
+    Click(controls.Find(ids::DataCopy(1)));
+    ASSERT_TRUE(WaitFor([&] { return WindowText(footer) == L"in both pages"; }, 5s)) << "the copy did not come back";
+
+    Click(controls.Find(ids::kDataClearAll));
+    const auto box = app.process().WaitMessageBox(5s);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(AnswerMessageBox(box->window, IDYES));
+    ASSERT_TRUE(WaitFor([&] { return WindowText(controls.Find(ids::DataEdit(1))).empty(); }, 3s));
+
+    ASSERT_TRUE(PutClipboardText(L"held back"));
+    ASSERT_TRUE(WaitFor([&] { return WindowText(footer) == L"held back"; }, 5s));
+    EXPECT_EQ(WindowText(controls.Find(ids::ListEdit(2))), L"") << "the clear-all dropped the hold-back";
+    EXPECT_EQ(WindowText(controls.Find(ids::ListEdit(1))), L"in both pages");
+}
+
 }  // namespace
