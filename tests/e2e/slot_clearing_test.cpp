@@ -1,6 +1,7 @@
 // The clear button of every slot row and the clear-all button of each text page.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "harness/app.h"
@@ -146,20 +147,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// A start with the first slot of each page filled, for the cases where the capture runs.
+class ClearAllWhileCapturing : public testing::Test {
+protected:
+    void Start(const std::wstring& list_first, const std::wstring& data_first) {
+        SlotTexts stored;
+        stored[0] = list_first;
+        stored[30] = data_first;
+        app_.emplace(AppFiles{.ini = IniWithSlots("Windows10", stored)});
+        controls_.emplace(app_->window());
+    }
+    HWND Control(int id) const { return controls_->Find(id); }
+    std::optional<MessageBoxInfo> Ask(int clear_all) {
+        Click(Control(clear_all));
+        return app_->process().WaitMessageBox(5s);
+    }
+
+    std::optional<App> app_;
+    std::optional<ControlMap> controls_;
+};
+
 // A text copied while the captured page's question is open is captured as always: stored in
 // the first free slot and saved, before the answer. Yes then empties that slot with the rest,
 // and the capture still knows it as its last text, so copying it again stores nothing.
-TEST(ClearAllWhileCapturing, TextCopiedWhileTheQuestionIsOpenIsStoredFirstAndClearedOnYes) {
-    SlotTexts stored;
-    stored[0] = L"there before";
-    stored[30] = L"manual";
-    App app({.ini = IniWithSlots("Windows10", stored)});
-    ControlMap controls(app.window());
-    HWND second = controls.Find(ids::ListEdit(2));
+TEST_F(ClearAllWhileCapturing, TextCopiedWhileTheQuestionIsOpenIsStoredFirstAndClearedOnYes) {
+    Start(L"there before", L"manual");
+    const App& app = *app_;
+    HWND second = Control(ids::ListEdit(2));
     const std::wstring copied = L"copied meanwhile\r\n第二行";
 
-    Click(controls.Find(ids::kListClearAll));
-    const auto box = app.process().WaitMessageBox(5s);
+    const auto box = Ask(ids::kListClearAll);
     ASSERT_TRUE(box) << "no question";
     ASSERT_TRUE(PutClipboardText(copied));
     EXPECT_TRUE(WaitFor([&] { return WindowText(second) == copied; }, 5s)) << "not captured while the question was open";
@@ -169,40 +186,35 @@ TEST(ClearAllWhileCapturing, TextCopiedWhileTheQuestionIsOpenIsStoredFirstAndCle
     ASSERT_FALSE(MessageBoxesOf(app.process().pid()).empty()) << "the question closed by itself";
 
     ASSERT_TRUE(AnswerMessageBox(box->window, IDYES));
-    EXPECT_TRUE(WaitFor([&] { return WindowText(second).empty() && WindowText(controls.Find(ids::ListEdit(1))).empty(); }, 3s));
-    EXPECT_EQ(WindowText(controls.Find(ids::DataEdit(1))), L"manual");
-    EXPECT_EQ(WindowText(controls.Find(ids::kClipbrdText)), copied) << "the footer shows the last captured text";
+    EXPECT_TRUE(WaitFor([&] { return WindowText(second).empty() && WindowText(Control(ids::ListEdit(1))).empty(); }, 3s));
+    EXPECT_EQ(WindowText(Control(ids::DataEdit(1))), L"manual");
+    EXPECT_EQ(WindowText(Control(ids::kClipbrdText)), copied) << "the footer shows the last captured text";
     EXPECT_TRUE(WaitFor([&] { return app.folder().IniBytes().value_or("").find("list_Edit02=..=\r\n") != std::string::npos; }, 5s));
 
     // Still the last captured text: copied again, it goes nowhere.
     ASSERT_TRUE(PutClipboardText(copied));
     Sleep(1500);
-    EXPECT_EQ(WindowText(controls.Find(ids::ListEdit(1))), L"");
+    EXPECT_EQ(WindowText(Control(ids::ListEdit(1))), L"");
 }
 
 // The hold-back that a manual copy sets survives a clear-all: the manual text is also in a
 // captured slot, so its own return leaves the flag set, and the next new text is held back.
-TEST(ClearAllWhileCapturing, ManualCopysHoldBackSurvivesAClearAll) {
-    SlotTexts stored;
-    stored[0] = L"in both pages";
-    stored[30] = L"in both pages";
-    App app({.ini = IniWithSlots("Windows10", stored)});
-    ControlMap controls(app.window());
-    HWND footer = controls.Find(ids::kClipbrdText);
-    ASSERT_TRUE(SelectTabAsUser(controls.Find(ids::kPageControl1), 1));
-    Click(controls.Find(ids::DataCopy(1)));
+TEST_F(ClearAllWhileCapturing, ManualCopysHoldBackSurvivesAClearAll) {
+    Start(L"in both pages", L"in both pages");
+    HWND footer = Control(ids::kClipbrdText);
+    ASSERT_TRUE(SelectTabAsUser(Control(ids::kPageControl1), 1));
+    Click(Control(ids::DataCopy(1)));
     ASSERT_TRUE(WaitFor([&] { return WindowText(footer) == L"in both pages"; }, 5s)) << "the copy did not come back";
 
-    Click(controls.Find(ids::kDataClearAll));
-    const auto box = app.process().WaitMessageBox(5s);
+    const auto box = Ask(ids::kDataClearAll);
     ASSERT_TRUE(box);
     ASSERT_TRUE(AnswerMessageBox(box->window, IDYES));
-    ASSERT_TRUE(WaitFor([&] { return WindowText(controls.Find(ids::DataEdit(1))).empty(); }, 3s));
+    ASSERT_TRUE(WaitFor([&] { return WindowText(Control(ids::DataEdit(1))).empty(); }, 3s));
 
     ASSERT_TRUE(PutClipboardText(L"held back"));
     ASSERT_TRUE(WaitFor([&] { return WindowText(footer) == L"held back"; }, 5s));
-    EXPECT_EQ(WindowText(controls.Find(ids::ListEdit(2))), L"") << "the clear-all dropped the hold-back";
-    EXPECT_EQ(WindowText(controls.Find(ids::ListEdit(1))), L"in both pages");
+    EXPECT_EQ(WindowText(Control(ids::ListEdit(2))), L"") << "the clear-all dropped the hold-back";
+    EXPECT_EQ(WindowText(Control(ids::ListEdit(1))), L"in both pages");
 }
 
 }  // namespace
