@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "harness/app.h"
+#include "harness/clipboard.h"
+#include "harness/controls.h"
+#include "harness/files.h"
 #include "harness/hints.h"
 #include "harness/style.h"
 
@@ -94,6 +97,34 @@ int main(int argc, char** argv) {
     Report("start, empty slots", empty_starts);
     Report("start, 60 slots of 4 KiB", full_starts);
     std::printf("full / empty slots (visible) %.2f\n", MedianVisible(full_starts) / MedianVisible(empty_starts));
+
+    // A copied text captured into the last free one of 59 full slots, the hints following:
+    // from the clipboard write to the slot showing it, and to the settings file holding it.
+    // The capture itself waits 500 ms before it reads the clipboard.
+    SlotTexts almost = full;
+    std::vector<double> shown, saved;
+    for (int i = 0; i < runs; ++i) {
+        almost[29].clear();
+        AppFolder folder({.ini = IniWithSlots("Windows10", almost)});
+        Process p(folder.exe());
+        HWND w = p.WaitTopWindow(L"TForm1", 60s);
+        WaitForInputIdle(p.handle(), 60000);
+        HWND slot = FindControl(w, SlotEditId(29));
+        const std::wstring text = LongText(200 + i);
+        const std::string entry = SlotKey(29) + "=..=" + Utf8(text) + "\r\n";
+        const auto t0 = Clock::now();
+        PutClipboardText(text);
+        WaitFor([&] { return WindowText(slot) == text; }, 10s, 5ms);
+        const auto t1 = Clock::now();
+        WaitFor([&] { return folder.IniBytes().value_or("").find(entry) != std::string::npos; }, 10s, 5ms);
+        const auto t2 = Clock::now();
+        shown.push_back(Ms(t1 - t0));
+        saved.push_back(Ms(t2 - t0));
+        PostMessageW(w, WM_CLOSE, 0, 0);
+        p.WaitExit(30s);
+    }
+    std::printf("capture into slot 30 of 59 full: shown after %.1f ms, in the file after %.1f ms (medians of %d;"
+                " 500 ms of it the capture's own wait)\n", Median(shown), Median(saved), runs);
 
     return 0;
 }
