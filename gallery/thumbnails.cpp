@@ -80,6 +80,21 @@ void FreePathsOf(TPanel& panel) {
     if (auto* image = dynamic_cast<TImage*>(panel.Controls(i))) image->ClearFilePath();
 }
 
+// A window's drawing stopped; restarted, also after a failure, with the window and
+// its children invalidated, to be painted once.
+class RedrawStopped {
+ public:
+  explicit RedrawStopped(HWND window) : window_(window) { ::SendMessageW(window_, WM_SETREDRAW, FALSE, 0); }
+  RedrawStopped(const RedrawStopped&) = delete;
+  RedrawStopped& operator=(const RedrawStopped&) = delete;
+  ~RedrawStopped() {
+    ::SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+    ::RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+  }
+
+ private:
+  HWND window_;
+};
 
 }  // namespace
 
@@ -88,17 +103,10 @@ void FreePathsOf(TPanel& panel) {
 void TForm1::LoadThumbnails() {
   ProcessingGate::Hold loading = processingGate.Close();
   // The scroll box emptied (in the callers' use it holds nothing), with its drawing stopped meanwhile.
-  HWND box = ScrollBox1->Handle();
-  ::SendMessageW(box, WM_SETREDRAW, FALSE, 0);
-  try {
+  {
+    RedrawStopped stopped(ScrollBox1->Handle());
     while (ScrollBox1->ControlCount() > 0) ScrollBox1->Controls(ScrollBox1->ControlCount() - 1)->Free();
-  } catch (...) {
-    ::SendMessageW(box, WM_SETREDRAW, TRUE, 0);
-    ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
-    throw;
   }
-  ::SendMessageW(box, WM_SETREDRAW, TRUE, 0);
-  ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
   ScrollBox1->Realign();
 
   const std::u16string folder = PictureFolder();
