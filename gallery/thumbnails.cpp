@@ -96,6 +96,20 @@ class RedrawStopped {
   HWND window_;
 };
 
+// Under Wine a window move costs about 0.1 ms, and placing every panel again at each one
+// added grows with the square of their number (seconds for a few hundred): a load places
+// them once, at its end, and before each box, so that the list stands as it is meanwhile.
+class LayoutBatch {
+ public:
+  explicit LayoutBatch(TForm& form) : form_(form) { form_.BeginLayout(); }
+  LayoutBatch(const LayoutBatch&) = delete;
+  LayoutBatch& operator=(const LayoutBatch&) = delete;
+  ~LayoutBatch() { form_.EndLayout(); }
+
+ private:
+  TForm& form_;
+};
+
 }  // namespace
 
 // Each of the three holds clipboard processing back for its length: a capture
@@ -133,6 +147,7 @@ void TForm1::LoadThumbnails() {
   }
 
   gallery::ListingDecode decoded(listed, thumbnailCache, &Decode);
+  LayoutBatch placedAtTheEnd(*this);
   for (std::size_t i = 0; i < listed.size(); ++i) {
     const ThumbnailSource load = [&decoded, i] { return decoded.Take(i); };
     AppendThumbnail(listed[i].path, &load, &listed[i]);
@@ -153,6 +168,7 @@ void TForm1::AppendThumbnail(const std::u16string& source, const ThumbnailSource
     target = folder + u"\\" +
              gallery::FreeName(name, [&](const std::u16string& n) { return FileExists(folder + u"\\" + n); });
     if (!::CopyFileW(W(source), W(target), FALSE)) {
+      PlaceBeforeBox();
       ShowMessage(u"複製失敗！\n" + source);
       return;
     }
@@ -203,6 +219,7 @@ void TForm1::AppendThumbnail(const std::u16string& source, const ThumbnailSource
     image->SetPicture(std::shared_ptr<const picture::TBitmap>(thumbnail, &thumbnail->pixels), thumbnail->source_width,
                       thumbnail->source_height);
   } catch (const std::exception& e) {
+    PlaceBeforeBox();
     ShowMessage(u"載入失敗：\n" + target + u"\n" + MessageOf(e));
     image->ClearFilePath();
     panel->Free();
@@ -218,6 +235,7 @@ void TForm1::AppendThumbnail(const std::u16string& source, const ThumbnailSource
 
 void TForm1::ReloadThumbnails() {
   ProcessingGate::Hold reloading = processingGate.Close();
+  LayoutBatch placedAtTheEnd(*this);
   for (TPanel* panel : thumbnailPanels) {
     FreePathsOf(*panel);
     panel->Free();
@@ -229,6 +247,12 @@ void TForm1::ReloadThumbnails() {
   LoadThumbnails();
   ScrollBox1->SetVertPosition(ScrollBox1->VertRange());
   ScrollBox1->Realign();
+}
+
+void TForm1::PlaceBeforeBox() {
+  if (!LayingOut()) return;
+  EndLayout();
+  BeginLayout();
 }
 
 void TForm1::FreeThumbnailPaths() {
