@@ -14,7 +14,6 @@
 #include "vantrel/gallery/listing_decode.h"
 #include "vantrel/layout/control_ids.h"
 #include "vantrel/text/case.h"
-#include "vantrel/text/utf.h"
 #include "vantrel/win32/files.h"
 #include "vantrel/win32/handles.h"
 #include "vantrel/win32/picture/picture_file.h"
@@ -67,11 +66,6 @@ std::optional<FileStamp> StampOf(const std::u16string& path) {
 
 gallery::ThumbnailCache::Entry Decode(const std::u16string& path) {
   return std::make_shared<const picture::Thumbnail>(win32::picture::LoadThumbnailFromFile(path));
-}
-
-std::u16string MessageOf(const std::exception& e) {
-  if (auto* own = dynamic_cast<const Exception*>(&e)) return own->Message();
-  return text::FromUtf8(e.what());
 }
 
 // The path copies of a thumbnail's picture controls, the number of children read anew at each step.
