@@ -244,9 +244,10 @@ void TForm1::ReloadThumbnails() {
 }
 
 void TForm1::PlaceBeforeBox() {
-  if (!LayingOut()) return;
-  EndLayout();
-  BeginLayout();
+  // Batches nest (a rebuild holds one around its load): only the outermost end places.
+  int depth = 0;
+  for (; LayingOut(); ++depth) EndLayout();
+  while (depth-- > 0) BeginLayout();
 }
 
 void TForm1::FreeThumbnailPaths() {
