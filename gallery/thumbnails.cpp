@@ -187,6 +187,7 @@ void TForm1::AppendThumbnail(const std::u16string& source, const ThumbnailSource
   image->SetParent(panel);
   image->SetHint(shownName);
   image->SetFilePath(target);
+  image->OnClick = [this](TObject* s) { ThumbnailClick(s); };
   image->PopupMenu = PopupMenu1;
 
   auto* label = TComponent::Make<ThumbnailLabel>(panel);

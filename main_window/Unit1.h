@@ -8,6 +8,7 @@
 
 #include "processing_gate.h"
 #include "slot_rows.h"
+#include "vantrel/forms/deferred.h"
 #include "vantrel/forms/forms.h"
 #include "vantrel/gallery/thumbnail_cache.h"
 
@@ -110,7 +111,24 @@ class TForm1 : public forms::TForm {
   void PlaceBeforeBox();
   gallery::ThumbnailCache thumbnailCache;
   // ---- end of the thumbnail list
+
+  // Gallery commands and the viewer's opening (gallery/commands.cpp).
+ public:
+  void btnAddClick(TObject* sender);
+  void Button1Click(TObject* sender);
+  void img_clear_allClick(TObject* sender);
+  void b1Click(TObject* sender);
+  void ThumbnailClick(TObject* sender);
+
+ private:
+  void OpenViewer(const std::u16string& path);
+  bool viewerOpen = false;
+  // Rebuilds and the viewer run from here, never inside a thumbnail's own message.
+  forms::TDeferredCalls galleryCalls;
 };
+
+// Deletes every plain file of the folder, whatever its name; sub-folders stay.
+void DeleteAllFiles(const std::u16string& folder);
 
 extern TForm1* Form1;
 extern bool formActivated;
