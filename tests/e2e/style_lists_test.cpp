@@ -50,9 +50,8 @@ TEST(StyleLists, BothHoldTheSameSortedNames) {
         EXPECT_EQ(Utf8(WindowText(controls.Find(id))), "Windows10") << "the stored name is the list's text";
 }
 
-// The load gives the lists the stored name as their text only. Enabled once a text that the
-// program sets no longer selects the entry of that name (the forms layer's combo box does).
-TEST(StyleLists, DISABLED_StoredNameSelectsNoEntry) {
+// The load gives the lists the stored name as their text only.
+TEST(StyleLists, StoredNameSelectsNoEntry) {
     App app({.ini = IniWithStyle("Windows10")});
     ControlMap controls(app.window());
     for (int id : {ids::kStyleName, ids::kStyleName2})

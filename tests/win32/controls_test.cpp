@@ -39,7 +39,7 @@ TEST_F(FormsTest, ComboTextInItsChangeEventIsWhatTheUserChose) {
     SCOPED_TRACE(c.name);
     auto* combo = Make<TComboBox>(form);
     for (const char16_t* item : {u"apple", u"banana", u"cherry"}) combo->ItemsAdd(item);
-    combo->SetText(u"apple");
+    combo->SetItemIndex(0);
     std::vector<std::u16string> seen;
     combo->OnChange = [&](TObject*) { seen.push_back(combo->Text()); };
     ::SetFocus(FieldOf(combo));

@@ -122,14 +122,15 @@ std::u16string TComboBox::Text() const {
 void TComboBox::SetText(const std::u16string& text) {
   ++programmatic_;
   text_ = text;
-  // A text that names an entry selects it, as a typed one would.
-  auto found = ::SendMessageW(Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(W(text)));
-  if (found != CB_ERR && Items(static_cast<int>(found)) == text) {
-    ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(found), 0);
-  } else {
-    ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    ::SetWindowTextW(Handle(), W(text));
-  }
+  // The text alone, as the program sets it: no entry is selected, even one of
+  // that name (the combo box itself would select a matching entry as the text
+  // arrives, so the list's selection is taken back without clearing the field).
+  ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  ::SetWindowTextW(Handle(), W(text));
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (::GetComboBoxInfo(Handle(), &info) && info.hwndList)
+    ::SendMessageW(info.hwndList, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
   --programmatic_;
 }
 
