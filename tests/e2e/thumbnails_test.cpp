@@ -16,6 +16,7 @@
 #include "harness/pictures.h"
 #include "harness/started.h"
 #include "harness/style.h"
+#include "harness/style_cases.h"
 #include "vantrel/layout/control_ids.h"
 
 namespace {
@@ -170,13 +171,6 @@ Picture Photo(int width, int height, bool translucentCorner = false) {
     return p;
 }
 
-struct StyleCase {
-    const char* style;
-    const wchar_t* file_part;
-    bool dark;
-    friend void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.style; }
-};
-
 class ThumbnailScreenshots : public testing::TestWithParam<StyleCase> {};
 
 TEST_P(ThumbnailScreenshots, PicturePageWithSeveralKinds) {
@@ -196,9 +190,6 @@ TEST_P(ThumbnailScreenshots, PicturePageWithSeveralKinds) {
     ExpectLook(app.window(), c.dark);
 }
 
-INSTANTIATE_TEST_SUITE_P(Style, ThumbnailScreenshots,
-                         testing::Values(StyleCase{"Windows10", L"Windows10", false},
-                                         StyleCase{"Windows10 Dark", L"Windows10Dark", true}),
-                         [](const auto& info) { return Utf8(info.param.file_part); });
+INSTANTIATE_TEST_SUITE_P(Style, ThumbnailScreenshots, LightAndDarkStyles(), StyleCaseName);
 
 }  // namespace
