@@ -10,17 +10,11 @@
 #include "harness/gallery.h"
 #include "harness/image.h"
 #include "harness/style.h"
+#include "harness/style_cases.h"
 
 namespace {
 
 using namespace vantrel::e2e;
-
-struct StyleCase {
-    const char* style;
-    const wchar_t* file_part;
-    bool dark;
-    friend void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.style; }
-};
 
 class GalleryScreenshots : public testing::TestWithParam<StyleCase> {};
 
@@ -67,9 +61,6 @@ TEST_P(GalleryScreenshots, PageMenuAndViewer) {
     EXPECT_TRUE(WaitViewerGone(app.process()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Style, GalleryScreenshots,
-                         testing::Values(StyleCase{"Windows10", L"Windows10", false},
-                                         StyleCase{"Windows10 Dark", L"Windows10Dark", true}),
-                         [](const auto& info) { return Utf8(info.param.file_part); });
+INSTANTIATE_TEST_SUITE_P(Style, GalleryScreenshots, LightAndDarkStyles(), StyleCaseName);
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include "harness/app.h"
 #include "harness/controls.h"
 #include "harness/files.h"
+#include "harness/gallery.h"
 #include "harness/image.h"
 #include "harness/pictures.h"
 #include "harness/started.h"
 #include "harness/style.h"
+#include "harness/style_cases.h"
 #include "vantrel/layout/control_ids.h"
 
 namespace {
@@ -125,26 +127,6 @@ TEST(Thumbnails, EachShowsItsPictureFittedAndCentredInItsBox) {
     }
 }
 
-// The popup menu's window of the process, when one is open.
-HWND OpenPopupMenu(DWORD pid) {
-    struct Find {
-        DWORD pid;
-        HWND menu = nullptr;
-    } find{pid};
-    EnumWindows(
-        [](HWND w, LPARAM lp) {
-            auto* f = reinterpret_cast<Find*>(lp);
-            wchar_t cls[16]{};
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == f->pid && IsWindowVisible(w) && GetClassNameW(w, cls, 16) && std::wstring(cls) == L"#32768")
-                f->menu = w;
-            return f->menu ? FALSE : TRUE;
-        },
-        reinterpret_cast<LPARAM>(&find));
-    return find.menu;
-}
-
 TEST(Thumbnails, ThePopupMenuOpensOnThePictureAndOnTheName) {
     App app({.ini = IniWithStyle("Windows10"),
              .pictures = {{L"one.png", EncodeWithWic(Quadrants(40, 30, kOpaqueQuadrants), L"png")}}});
@@ -159,11 +141,11 @@ TEST(Thumbnails, ThePopupMenuOpensOnThePictureAndOnTheName) {
         SetForegroundWindow(app.window());
         PostMessageW(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control),
                      MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-        HWND menu = nullptr;
-        EXPECT_TRUE(WaitFor([&] { return (menu = OpenPopupMenu(app.process().pid())) != nullptr; }, 3s));
+        HWND menu = WaitPopupMenu(3s);
+        EXPECT_NE(menu, nullptr);
         if (!menu) continue;
         PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
-        EXPECT_TRUE(WaitFor([&] { return OpenPopupMenu(app.process().pid()) == nullptr; }, 3s));
+        EXPECT_TRUE(WaitFor([] { return WaitPopupMenu(0ms) == nullptr; }, 3s));
     }
 }
 
@@ -189,13 +171,6 @@ Picture Photo(int width, int height, bool translucentCorner = false) {
     return p;
 }
 
-struct StyleCase {
-    const char* style;
-    const wchar_t* file_part;
-    bool dark;
-    friend void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.style; }
-};
-
 class ThumbnailScreenshots : public testing::TestWithParam<StyleCase> {};
 
 TEST_P(ThumbnailScreenshots, PicturePageWithSeveralKinds) {
@@ -215,9 +190,6 @@ TEST_P(ThumbnailScreenshots, PicturePageWithSeveralKinds) {
     ExpectLook(app.window(), c.dark);
 }
 
-INSTANTIATE_TEST_SUITE_P(Style, ThumbnailScreenshots,
-                         testing::Values(StyleCase{"Windows10", L"Windows10", false},
-                                         StyleCase{"Windows10 Dark", L"Windows10Dark", true}),
-                         [](const auto& info) { return Utf8(info.param.file_part); });
+INSTANTIATE_TEST_SUITE_P(Style, ThumbnailScreenshots, LightAndDarkStyles(), StyleCaseName);
 
 }  // namespace

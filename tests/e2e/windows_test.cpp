@@ -164,9 +164,7 @@ HWND TooltipOf(HWND window) {
     EnumWindows(
         [](HWND w, LPARAM param) {
             auto* s = reinterpret_cast<Search*>(param);
-            wchar_t name[64] = {};
-            GetClassNameW(w, name, 64);
-            if (GetWindow(w, GW_OWNER) == s->owner && std::wstring(name) == TOOLTIPS_CLASSW) s->found = w;
+            if (GetWindow(w, GW_OWNER) == s->owner && ClassOf(w) == TOOLTIPS_CLASSW) s->found = w;
             return s->found ? FALSE : TRUE;
         },
         reinterpret_cast<LPARAM>(&search));

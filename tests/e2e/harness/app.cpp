@@ -12,12 +12,6 @@
 namespace vantrel::e2e {
 namespace {
 
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
 DWORD PidOf(HWND window) {
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);

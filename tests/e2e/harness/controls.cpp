@@ -45,6 +45,12 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
 namespace {
 
 std::vector<HWND> Descendants(HWND top) {

@@ -17,6 +17,9 @@ namespace vantrel::e2e {
 // WM_GETTEXT, which Windows carries across processes (GetWindowTextW does not).
 std::wstring WindowText(HWND window);
 
+// The window's class name ("#32768" for a popup menu, "#32770" for a dialog).
+std::wstring ClassOf(HWND window);
+
 // The first descendant of `top` with that control ID; the controls sit inside panels.
 HWND FindControl(HWND top, int id);
 // Every descendant with that ID, to catch IDs given twice.

@@ -5,20 +5,12 @@
 namespace vantrel::e2e {
 namespace {
 
-std::wstring ClassName(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
 std::vector<HWND> Combos(HWND dialog) {
     std::vector<HWND> combos;
     EnumChildWindows(
         dialog,
         [](HWND w, LPARAM p) -> BOOL {
-            wchar_t name[64] = {};
-            GetClassNameW(w, name, 64);
-            if (std::wstring(name) == L"ComboBox") reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+            if (ClassOf(w) == L"ComboBox") reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&combos));
@@ -28,7 +20,7 @@ std::vector<HWND> Combos(HWND dialog) {
 }  // namespace
 
 bool IsFileDialog(HWND window) {
-    return ClassName(window) == L"#32770" && FindControl(window, kFileNameField) != nullptr;
+    return ClassOf(window) == L"#32770" && FindControl(window, kFileNameField) != nullptr;
 }
 
 HWND WaitFileDialog(const Process& process, std::chrono::milliseconds timeout) {

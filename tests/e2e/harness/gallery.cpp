@@ -78,9 +78,7 @@ HWND VisiblePopupMenu() {
     HWND found = nullptr;
     EnumWindows(
         [](HWND w, LPARAM p) -> BOOL {
-            wchar_t name[16] = {};
-            GetClassNameW(w, name, 16);
-            if (std::wstring(name) != L"#32768" || !IsWindowVisible(w)) return TRUE;
+            if (ClassOf(w) != L"#32768" || !IsWindowVisible(w)) return TRUE;
             *reinterpret_cast<HWND*>(p) = w;
             return FALSE;
         },

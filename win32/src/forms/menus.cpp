@@ -16,7 +16,7 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 0x4D4E;  // one menu bar per form
 
-void SetItemInfo(HMENU menu, UINT position, const TMenuItem& item, HMENU popup) {
+bool SetItemInfo(HMENU menu, UINT position, const TMenuItem& item, HMENU popup) {
   MENUITEMINFOW info{};
   info.cbSize = sizeof info;
   // The text stays with the item for readers of the menu; the style draws it.
@@ -26,7 +26,7 @@ void SetItemInfo(HMENU menu, UINT position, const TMenuItem& item, HMENU popup) 
   info.dwItemData = reinterpret_cast<ULONG_PTR>(&item);
   info.wID = static_cast<UINT>(item.Command);
   info.hSubMenu = popup;
-  ::InsertMenuItemW(menu, position, TRUE, &info);
+  return ::InsertMenuItemW(menu, position, TRUE, &info) != FALSE;
 }
 
 }  // namespace
@@ -65,10 +65,11 @@ void TMainMenu::Attach(TForm& form) {
   bar_.reset(::CreateMenu());
   if (!bar_) throw EOSError(u"Cannot create the menu bar", ::GetLastError());
   for (UINT i = 0; i < menus_.size(); ++i) {
-    // Owned by the bar once inserted: DestroyMenu of the bar takes them along.
-    HMENU popup = ::CreatePopupMenu();
-    for (UINT j = 0; j < menus_[i].items.size(); ++j) SetItemInfo(popup, j, *menus_[i].items[j], nullptr);
-    SetItemInfo(bar_.get(), i, *menus_[i].item, popup);
+    vantrel::win32::UniqueMenu popup(::CreatePopupMenu());
+    if (!popup) throw EOSError(u"Cannot create a menu", ::GetLastError());
+    for (UINT j = 0; j < menus_[i].items.size(); ++j) SetItemInfo(popup.get(), j, *menus_[i].items[j], nullptr);
+    // Owned by the bar once inserted: DestroyMenu of the bar takes it along.
+    if (SetItemInfo(bar_.get(), i, *menus_[i].item, popup.get())) popup.release();
   }
   form_ = &form;
   ::SetWindowSubclass(form.Handle(), &TMainMenu::FormProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -21,14 +22,19 @@ namespace vantrel::gallery {
 template <typename T>
 class OrderedWork {
  public:
-  // With fewer than two threads, or a single job, every job runs in Take on
-  // the caller's thread.
+  // With fewer than two threads, or a single job, or when the system gives no
+  // thread, every job runs in Take on the caller's thread.
   OrderedWork(std::vector<std::function<T()>> jobs, unsigned threads)
       : jobs_(std::move(jobs)), slots_(jobs_.size()) {
     const std::size_t workers = std::min<std::size_t>(threads, jobs_.size());
     if (workers < 2) return;
     workers_.reserve(workers);
-    for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+    try {
+      for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // The system has no more threads to give: those started do the work, or
+      // the caller alone when none could be.
+    }
   }
   OrderedWork(const OrderedWork&) = delete;
   OrderedWork& operator=(const OrderedWork&) = delete;
