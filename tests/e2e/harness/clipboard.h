@@ -18,6 +18,8 @@ bool PutClipboardText(std::wstring_view text);
 bool PutClipboardPicture(int width, int height, COLORREF colour);
 // CF_UNICODETEXT up to its first NUL; none when the clipboard holds no text or is busy.
 std::optional<std::wstring> ClipboardText();
+// CF_UNICODETEXT (empty allowed) and a 1 x 1 CF_DIB, put in one change.
+bool PutClipboardTextAndPicture(std::wstring_view text);
 std::vector<UINT> ClipboardFormats();
 
 // Keeps the clipboard open from a window of the test process, so that the program's
