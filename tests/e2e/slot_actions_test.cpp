@@ -14,6 +14,7 @@
 #include "harness/files.h"
 #include "harness/slot_settings.h"
 #include "harness/typing_target.h"
+#include "harness/user_click.h"
 #include "vantrel/layout/control_ids.h"
 
 namespace {
@@ -142,10 +143,11 @@ TEST(ClipboardHeld, ButtonsShowTheErrorAndLeaveClipboardWindowAndFlag) {
     // The flag was set before the failed writes: the next new text is shown but not stored.
     ASSERT_TRUE(PutClipboardText(L"next"));
     ASSERT_TRUE(FooterBecomes(app.window(), L"next"));
-    EXPECT_EQ(SlotFieldText(app.window(), 1), L"");
+    EXPECT_EQ(SlotFieldText(app.window(), 1), L"theirs");
+    EXPECT_EQ(SlotFieldText(app.window(), 2), L"");
     ASSERT_TRUE(PutClipboardText(L"and the one after"));
     ASSERT_TRUE(FooterBecomes(app.window(), L"and the one after"));
-    EXPECT_EQ(SlotFieldText(app.window(), 1), L"and the one after");
+    EXPECT_EQ(SlotFieldText(app.window(), 2), L"and the one after");
 }
 
 // ---------------------------------------------------------------- paste by typing
@@ -160,7 +162,8 @@ protected:
         target_.Forget();
         ASSERT_TRUE(target_.FocusEdit());
         focus_before_ = FindControl(app_.window(), id);
-        ASSERT_TRUE(ClickAt(focus_before_));
+        // The click on the button is the one that activates Vantrel, as for a user.
+        ASSERT_TRUE(UserClickAt(focus_before_));
     }
     // Vantrel is back as it was: restored, on top, in front, the focus on the button clicked.
     void ExpectBack() {

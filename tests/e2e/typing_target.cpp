@@ -37,6 +37,9 @@ LRESULT CALLBACK WindowProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
                                          reinterpret_cast<HMENU>(kLogId), nullptr, nullptr);
             return 0;
         }
+        case WM_SETFOCUS:  // back in front: the user's place is in the edit, as in any editor
+            SetFocus(GetDlgItem(w, kEditId));
+            return 0;
         case WM_USER:  // the test starts a new record
             received.clear();
             SetWindowTextW(log_window, L"");
