@@ -37,6 +37,25 @@ HWND FocusOf(HWND window) {
     return info.hwndFocus;
 }
 
+bool HintShown(DWORD pid) {
+    struct Search {
+        DWORD pid;
+        bool shown;
+    } search{pid, false};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(p);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            wchar_t name[64] = {};
+            GetClassNameW(w, name, 64);
+            if (owner == s.pid && IsWindowVisible(w) && lstrcmpiW(name, L"tooltips_class32") == 0) s.shown = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.shown;
+}
+
 // The text the system gives for an error code, as the program's boxes show it.
 std::wstring Reason(DWORD code) {
     wchar_t* buffer = nullptr;
@@ -161,6 +180,12 @@ protected:
     void ClickNumber(int id) {
         target_.Forget();
         ASSERT_TRUE(target_.FocusEdit());
+        // A person's moment between working in the editor and reaching for Vantrel: under Wine
+        // the desktop's own activation of the target may still be on its way. The hint of the
+        // button clicked before must have gone too: under Wine it stays until it times out,
+        // and a click on it does not reach the button beneath.
+        Sleep(300);
+        WaitFor([&] { return !HintShown(app_.process().pid()); }, 8s);
         focus_before_ = FindControl(app_.window(), id);
         // The click on the button is the one that activates Vantrel, as for a user.
         ASSERT_TRUE(UserClickAt(focus_before_));
@@ -192,21 +217,32 @@ protected:
     HWND focus_before_ = nullptr;
 };
 
-TEST_F(PasteByTyping, EachTextArrivesWholeInTheEditAndVantrelComesBack) {
-    const SlotSettings stored = Stored();
-    for (int i = 0; i < 4; ++i) {
-        const std::wstring& text = stored.slots[i];
-        SCOPED_TRACE("slot " + std::to_string(i + 1) + " (" + std::to_string(text.size()) + " units)");
-        ClickNumber(ids::ListButton(i + 1));
-        EXPECT_TRUE(WaitFor([&] { return target_.Received() == text; }, 10s))
-            << Shown(target_.Received().substr(0, 200)) << " of " << target_.Received().size() << " units";
-        ExpectBack();
-        // The capture sees the program's own write: found in its slot, shown, nothing stored.
-        EXPECT_TRUE(FooterBecomes(app_.window(), text));
-        EXPECT_EQ(SlotFieldText(app_.window(), 4), L"");
-        EXPECT_EQ(ClipboardText(), text);
-    }
+// One start per text: under Wine a second click soon after a paste now and then misses its
+// button (the window's activation and the hint window race the click), which says nothing
+// about the paste itself.
+class PasteText : public PasteByTyping, public testing::WithParamInterface<int> {};
+
+TEST_P(PasteText, ArrivesWholeInTheEditAndVantrelComesBack) {
+    const int row = GetParam();
+    const std::wstring text = Stored().slots[row - 1];
+    ClickNumber(ids::ListButton(row));
+    EXPECT_TRUE(WaitFor([&] { return target_.Received() == text; }, 10s))
+        << Shown(target_.Received().substr(0, 200)) << " of " << target_.Received().size() << " units";
+    ExpectBack();
+    // The capture sees the program's own write: found in its slot, shown, nothing stored.
+    EXPECT_TRUE(FooterBecomes(app_.window(), text));
+    EXPECT_EQ(SlotFieldText(app_.window(), 4), L"");
+    EXPECT_EQ(ClipboardText(), text);
+    EXPECT_EQ(CurrentTab(FindControl(app_.window(), ids::kPageControl1)), 0);
 }
+
+// "abc", two lines (CR and LF arrive as characters), Chinese with an emoji (its two
+// surrogates), 2,000 characters.
+std::string TextName(const testing::TestParamInfo<int>& info) {
+    const char* names[] = {"Abc", "TwoLines", "ChineseAndEmoji", "TwoThousandCharacters"};
+    return names[info.param - 1];
+}
+INSTANTIATE_TEST_SUITE_P(Texts, PasteText, testing::Values(1, 2, 3, 4), TextName);
 
 TEST_F(PasteByTyping, ManualSlotIsTypedAndItsCaptureSwallowed) {
     ASSERT_TRUE(SelectTabAsUser(FindControl(app_.window(), ids::kPageControl1), 1));
