@@ -106,7 +106,8 @@ void Nothing() {}
 
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
+  const bool long_texts = argc > 1 && std::wstring(argv[1]) == L"--long";
   forms::TApplication app;
   app.Initialize();
   app.MainFormOnTaskBar = true;
@@ -122,16 +123,18 @@ int wmain() {
     int runs;
     std::u16string (*text)(int);
     void (*reset)();
+    bool long_run = false;  // minutes under Wine: the footer's word wrap of one long word grows with its square
   };
   const Case cases[] = {
       {"10-byte text, 60 empty slots", 0, 40, SmallText, FreeFirstSlot},
       {"10-byte text, 60 slots of 4 KiB (none free)", 4096, 20, SmallText, Nothing},
-      {"64 KiB text, 60 empty slots", 0, 5, LongText<64 * 1024>, FreeFirstSlot},
-      {"256 KiB text, 60 empty slots", 0, 3, LongText<256 * 1024>, FreeFirstSlot},
-      {"1 MiB text, 60 empty slots", 0, 1, LongText<1024 * 1024>, FreeFirstSlot},
+      {"64 KiB text, 60 empty slots", 0, 3, LongText<64 * 1024>, FreeFirstSlot},
+      {"256 KiB text, 60 empty slots", 0, 1, LongText<256 * 1024>, FreeFirstSlot, true},
+      {"1 MiB text, 60 empty slots", 0, 1, LongText<1024 * 1024>, FreeFirstSlot, true},
   };
   std::printf("Capture after the wait until the slot is stored and the settings file rewritten\n");
   for (const Case& c : cases) {
+    if (c.long_run && !long_texts) continue;
     FillSlots(c.slot_units);
     const Figures f = Capture(c.runs, c.text, c.reset);
     Print(c.name, f, win32::ReadWholeFile(ini).value_or("").size());
