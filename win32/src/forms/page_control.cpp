@@ -29,6 +29,19 @@ void TPageControl::AddPage(TTabSheet* page) {
   ShowSelected();
 }
 
+void TPageControl::RemovePage(TTabSheet* page) {
+  auto it = std::find(pages_.begin(), pages_.end(), page);
+  if (it == pages_.end()) return;
+  const auto index = static_cast<WPARAM>(it - pages_.begin());
+  pages_.erase(it);
+  if (!Handle()) return;
+  ::SendMessageW(Handle(), TCM_DELETEITEM, index, 0);
+  // The page that was shown went: its neighbour is shown in its place.
+  if (ActivePageIndex() < 0 && !pages_.empty())
+    ::SendMessageW(Handle(), TCM_SETCURSEL, std::min<WPARAM>(index, pages_.size() - 1), 0);
+  ShowSelected();
+}
+
 TTabSheet* TPageControl::ActivePage() const {
   int i = ActivePageIndex();
   return i >= 0 && i < PageCount() ? pages_[static_cast<std::size_t>(i)] : nullptr;
@@ -69,7 +82,7 @@ bool TPageControl::Notify(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
   auto* hdr = reinterpret_cast<NMHDR*>(lp);
   if (hdr->code == TCN_SELCHANGE) {
     ShowSelected();
-    if (OnChange) OnChange(this);
+    Fire(OnChange, this);
     result = 0;
     return true;
   }
@@ -105,6 +118,10 @@ void TPageControl::Paint(HDC dc, const RECT& client) {
 TTabSheet::TTabSheet(TComponent* owner) : TPanel(owner) {
   BevelOuter = TBevelCut::bvNone;
   Align = TAlign::alClient;
+}
+
+TTabSheet::~TTabSheet() {
+  if (auto* control = dynamic_cast<TPageControl*>(Parent())) control->RemovePage(this);
 }
 
 void TTabSheet::SetCaption(const std::u16string& caption) { caption_ = caption; }

@@ -30,6 +30,7 @@ class TPageControl : public TControl {
  private:
   friend class TTabSheet;
   void AddPage(TTabSheet* page);
+  void RemovePage(TTabSheet* page);
   void ShowSelected();
   std::vector<TTabSheet*> pages_;
 };
@@ -37,6 +38,7 @@ class TPageControl : public TControl {
 class TTabSheet : public TPanel {
  public:
   explicit TTabSheet(TComponent* owner);
+  ~TTabSheet() override;
   void SetPageControl(TPageControl* control);
   void SetCaption(const std::u16string& caption);
   const std::u16string& Caption() const { return caption_; }
