@@ -86,6 +86,12 @@ TForm1::TForm1(TComponent* owner)
   OnDestroy = [this](TObject* s) { FormDestroy(s); };
   PageControl1->OnChange = [this](TObject* s) { PageControl1Change(s); };
   BindSlotActions();
+  // Gallery commands.
+  auto button = [this](const char16_t* name) { return static_cast<TButton*>(FindComponent(name)); };
+  button(u"btnAdd")->OnClick = [this](TObject* s) { btnAddClick(s); };
+  button(u"Button1")->OnClick = [this](TObject* s) { Button1Click(s); };
+  button(u"img_clear_all")->OnClick = [this](TObject* s) { img_clear_allClick(s); };
+  b1->OnClick = [this](TObject* s) { b1Click(s); };
 }
 
 TForm1::~TForm1() = default;
@@ -157,10 +163,12 @@ void TForm1::FormCreate(TObject*) {
   ::SetCurrentDirectoryW(win32::W(exeDir));
   nextThumbTop = 10;
   ScrollBox1->AutoScroll = true;
+  LoadThumbnails();
   LoadSettings(exeDir + u"Vantrel.ini");
 }
 
 void TForm1::FormDestroy(TObject*) {
+  FreeThumbnailPaths();
   SaveSettings(exeDir + u"Vantrel.ini");
   ::RemoveClipboardFormatListener(Handle());
 }

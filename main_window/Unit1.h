@@ -2,12 +2,15 @@
 // The main window: three pages, 60 text slots, the footer with the last
 // captured text.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "processing_gate.h"
 #include "slot_rows.h"
+#include "vantrel/forms/deferred.h"
 #include "vantrel/forms/forms.h"
+#include "vantrel/gallery/thumbnail_cache.h"
 
 namespace vantrel {
 
@@ -93,7 +96,40 @@ class TForm1 : public forms::TForm {
   std::vector<forms::TCustomEdit*> ListenFields() const;
   std::vector<std::u16string> ListenTexts() const;
   // ---- end of the clipboard road
+
+  // ---- The thumbnail list (gallery/thumbnails.cpp).
+ public:
+  void LoadThumbnails();
+  void AddThumbnail(const std::u16string& source);
+  void ReloadThumbnails();
+
+ private:
+  // Where a thumbnail's reduced picture comes from when it is not decoded on the spot.
+  using ThumbnailSource = std::function<gallery::ThumbnailCache::Entry()>;
+  void AppendThumbnail(const std::u16string& source, const ThumbnailSource* load, const gallery::FileStamp* stamp);
+  void FreeThumbnailPaths();
+  // Inside a load whose placing waits for its end: the thumbnails placed now, for a box.
+  void PlaceBeforeBox();
+  gallery::ThumbnailCache thumbnailCache;
+  // ---- end of the thumbnail list
+
+  // Gallery commands and the viewer's opening (gallery/commands.cpp).
+ public:
+  void btnAddClick(TObject* sender);
+  void Button1Click(TObject* sender);
+  void img_clear_allClick(TObject* sender);
+  void b1Click(TObject* sender);
+  void ThumbnailClick(TObject* sender);
+
+ private:
+  void OpenViewer(const std::u16string& path);
+  bool viewerOpen = false;
+  // Rebuilds and the viewer run from here, never inside a thumbnail's own message.
+  forms::TDeferredCalls galleryCalls;
 };
+
+// Deletes every plain file of the folder, whatever its name; sub-folders stay.
+void DeleteAllFiles(const std::u16string& folder);
 
 extern TForm1* Form1;
 extern bool formActivated;
