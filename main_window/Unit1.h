@@ -88,6 +88,7 @@ class TForm1 : public forms::TForm {
 
   // ---- The clipboard road: the capture of each clipboard change, the copy
   // buttons and the paste by typing (clipboard.cpp, slot_actions.cpp).
+ public:
   void Dispatch(forms::TMessage& message) override;
   void ProcessClipboard();
   // ProcessClipboard's work after its wait.

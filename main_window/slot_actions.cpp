@@ -31,7 +31,11 @@ void TForm1::TypeText(std::u16string text) {
   if (text.empty()) return;
   win32::UnicodeKeystrokes keys(text);
   ::Sleep(100);
+  const HWND receiver = ::GetForegroundWindow();
   keys.Send();  // what the system did not take is lost, as with any typing
+  // The restore that follows takes the keyboard; events not yet taken by the
+  // receiver would follow it into this window (Wine hands them over).
+  keys.WaitTaken(receiver);
 }
 
 #define VANTREL_DEFINE_SLOT_ACTIONS(NN)                                                                 \

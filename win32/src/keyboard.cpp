@@ -32,4 +32,17 @@ UINT UnicodeKeystrokes::Send() {
   return ::SendInput(static_cast<UINT>(records_.size()), records_.data(), sizeof(INPUT));
 }
 
+void UnicodeKeystrokes::WaitTaken(HWND receiver) const {
+  DWORD process = 0;
+  if (!receiver || !::GetWindowThreadProcessId(receiver, &process) || process == ::GetCurrentProcessId()) return;
+  // The receiver's thread answers a sent message between two messages it takes
+  // from its queue, so each round trip lets it take at least one more; a few
+  // more than the messages the events make cover a receiver that posts itself some.
+  const std::size_t rounds = records_.size() * 2 + 8;
+  for (std::size_t i = 0; i < rounds; ++i) {
+    DWORD_PTR ignored = 0;
+    if (!::SendMessageTimeoutW(receiver, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 2000, &ignored)) return;
+  }
+}
+
 }  // namespace vantrel::win32

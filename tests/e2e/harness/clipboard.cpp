@@ -74,6 +74,23 @@ std::optional<std::wstring> ClipboardText() {
     return text;
 }
 
+bool PutClipboardTextAndPicture(std::wstring_view text) {
+    std::wstring copy(text);
+    GlobalMemory text_block = Block(copy.c_str(), (copy.size() + 1) * sizeof(wchar_t));
+    struct {
+        BITMAPINFOHEADER header;
+        unsigned char pixel[4];
+    } dib{{sizeof(BITMAPINFOHEADER), 1, 1, 1, 24, BI_RGB, 4, 0, 0, 0, 0}, {0x20, 0x40, 0x80, 0}};
+    GlobalMemory picture_block = Block(&dib, sizeof dib);
+    if (!Open(nullptr)) return false;
+    bool ok = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, text_block.get());
+    if (ok) text_block.release();
+    ok = ok && SetClipboardData(CF_DIB, picture_block.get());
+    if (ok) picture_block.release();
+    CloseClipboard();
+    return ok;
+}
+
 std::vector<UINT> ClipboardFormats() {
     std::vector<UINT> formats;
     if (!Open(nullptr)) return formats;

@@ -20,6 +20,8 @@ bool PutClipboardPicture(int width, int height, COLORREF colour);
 bool PutClipboardBytes(UINT format, const void* data, size_t size);
 // CF_UNICODETEXT up to its first NUL; none when the clipboard holds no text or is busy.
 std::optional<std::wstring> ClipboardText();
+// CF_UNICODETEXT (empty allowed) and a 1 x 1 CF_DIB, put in one change.
+bool PutClipboardTextAndPicture(std::wstring_view text);
 std::vector<UINT> ClipboardFormats();
 
 // Keeps the clipboard open from a window of the test process, so that the program's

@@ -15,6 +15,11 @@ class UnicodeKeystrokes {
   std::size_t Count() const { return records_.size(); }
   // All of them in one SendInput call; the number of events the system took.
   UINT Send();
+  // Returns once the receiver's thread has taken the events sent: a keyboard
+  // change (another window activated) would otherwise carry the rest with it.
+  // One message round trip per message the events can make (down, character,
+  // up); a receiver that does not answer ends the wait.
+  void WaitTaken(HWND receiver) const;
 
  private:
   std::vector<INPUT> records_;
