@@ -309,8 +309,7 @@ void TForm::OnDpiChanged(int dpi, const RECT* suggested) {
   if (suggested)
     ::SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-  StyleChanged();
-  ForEachDescendant([](TControl* c) { c->StyleChanged(); });
+  RestyleControls();
   ApplyClientSize();
   ForEachDescendant([](TControl* c) { c->Realign(); });
 }
@@ -396,6 +395,11 @@ void ShowMessage(const std::u16string& text) {
   if (Application) return Application->ShowMessage(text);
   // No window of ours to own it: above everything, the running instance's stay-on-top window too.
   ::MessageBoxW(nullptr, W(text), W(TitleOf(ModulePath())), MB_OK | MB_SETFOREGROUND | MB_TOPMOST);
+}
+
+void TForm::RestyleControls() {
+  StyleChanged();
+  ForEachDescendant([](TControl* c) { c->StyleChanged(); });
 }
 
 void TForm::StyleChanged() {

@@ -3,7 +3,7 @@
 // face, size and DPI.
 #include <windows.h>
 
-#include "vantrel/forms/controls.h"
+#include "vantrel/forms/core.h"
 
 namespace vantrel::forms {
 

@@ -214,9 +214,7 @@ void TStyleManager::Apply(const std::u16string& name, const StyleColors& colors)
   Current() = Active{name, colors};
   if (!Application) return;
   for (const auto& form : Application->Forms()) {
-    form->StyleChanged();
-    for (int i = 0; i < form->ComponentCount(); ++i)
-      if (auto* control = dynamic_cast<TControl*>(form->Components(i))) control->StyleChanged();
+    form->RestyleControls();
     ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
   }
 }

@@ -54,9 +54,14 @@ class TForm : public TControl {
   void EndLayout();
   bool LayingOut() const { return layoutDepth_ > 0; }
   void StyleChanged() override;
+  // After a style or DPI change: the form and every control in it take the new look.
+  void RestyleControls();
   int FormDpi() const { return dpi_; }
 
-  // Message hook: every message of the window passes here first.
+  // Message hook: every message of the window passes here first, except the
+  // notifications of its child controls, which go to those controls first (see
+  // TControl::Notify): WM_COMMAND, WM_NOTIFY and WM_DRAWITEM reach Dispatch when
+  // the control left them unhandled, WM_CTLCOLOR* never.
   virtual void Dispatch(TMessage& message);
 
   // Raised by the application around the form's life; the destruction event

@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "vantrel/forms/core.h"
+
+namespace vantrel::forms {
+
+// What single-line and multi-line text fields share. OnChange runs whenever the
+// text changes, typed or set, and never for a text equal to the one it holds.
+class TCustomEdit : public TControl {
+ public:
+  explicit TCustomEdit(TComponent* owner);
+  TNotifyEvent OnChange;
+  std::u16string Text() const override;
+  void SetText(const std::u16string& text) override;
+
+ protected:
+  bool Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+};
+
+// Single-line text field; a text with line breaks shows on its one line.
+class TEdit : public TCustomEdit {
+ public:
+  explicit TEdit(TComponent* owner);
+
+ protected:
+  WindowSpec Spec() const override;
+};
+
+// Multi-line text box: word wrap, no scroll bars.
+class TMemo : public TCustomEdit {
+ public:
+  explicit TMemo(TComponent* owner);
+  bool ReadOnly = false;
+  void SetLines(const std::vector<std::u16string>& lines);
+
+ protected:
+  WindowSpec Spec() const override;
+};
+
+}  // namespace vantrel::forms

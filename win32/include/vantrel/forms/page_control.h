@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "vantrel/forms/core.h"
+#include "vantrel/forms/panel.h"
+
+namespace vantrel::forms {
+
+class TTabSheet;
+
+// Tabs on top; each page is a TTabSheet. OnChange is the user's page change only.
+class TPageControl : public TControl {
+ public:
+  explicit TPageControl(TComponent* owner);
+  TNotifyEvent OnChange;
+
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+  TTabSheet* Pages(int index) const { return pages_.at(static_cast<std::size_t>(index)); }
+  TTabSheet* ActivePage() const;
+  int ActivePageIndex() const;
+  void SetActivePage(TTabSheet* page);
+
+ protected:
+  WindowSpec Spec() const override;
+  bool Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  RECT AlignArea() const override;
+  void Paint(HDC dc, const RECT& client) override;
+
+ private:
+  friend class TTabSheet;
+  void AddPage(TTabSheet* page);
+  void ShowSelected();
+  std::vector<TTabSheet*> pages_;
+};
+
+class TTabSheet : public TPanel {
+ public:
+  explicit TTabSheet(TComponent* owner);
+  void SetPageControl(TPageControl* control);
+  void SetCaption(const std::u16string& caption);
+  const std::u16string& Caption() const { return caption_; }
+
+ private:
+  std::u16string caption_;
+};
+
+}  // namespace vantrel::forms

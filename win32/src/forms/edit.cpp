@@ -1,0 +1,52 @@
+#include "vantrel/forms/edit.h"
+
+namespace vantrel::forms {
+
+TCustomEdit::TCustomEdit(TComponent* owner) : TControl(owner) { Color = TColor::clWindow; }
+
+TEdit::TEdit(TComponent* owner) : TCustomEdit(owner) {}
+
+TControl::WindowSpec TEdit::Spec() const {
+  return {L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPSIBLINGS, WS_EX_CLIENTEDGE, true};
+}
+
+std::u16string TCustomEdit::Text() const { return Handle() ? WindowText() : text_; }
+
+void TCustomEdit::SetText(const std::u16string& text) {
+  if (Text() == text) return;
+  UpdateWindowText(text);
+  // EN_CHANGE has normally raised the event by now; make sure it ran once.
+  if (text_ != text) {
+    text_ = text;
+    if (OnChange) OnChange(this);
+  }
+}
+
+bool TCustomEdit::Notify(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
+  if (msg == WM_COMMAND && HIWORD(wp) == EN_CHANGE) {
+    std::u16string now = WindowText();
+    if (now != text_) {
+      text_ = std::move(now);
+      if (OnChange) OnChange(this);
+    }
+    result = 0;
+    return true;
+  }
+  return false;
+}
+
+TMemo::TMemo(TComponent* owner) : TCustomEdit(owner) {}
+
+TControl::WindowSpec TMemo::Spec() const {
+  DWORD style = WS_VISIBLE | ES_MULTILINE | WS_CLIPSIBLINGS;
+  if (ReadOnly) style |= ES_READONLY;
+  return {L"EDIT", style, WS_EX_CLIENTEDGE, true};
+}
+
+void TMemo::SetLines(const std::vector<std::u16string>& lines) {
+  std::u16string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? u"\r\n" : u"") + lines[i];
+  SetText(text);
+}
+
+}  // namespace vantrel::forms

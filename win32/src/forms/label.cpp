@@ -1,0 +1,23 @@
+#include "vantrel/forms/label.h"
+
+#include "painting.h"
+#include "vantrel/forms/style.h"
+
+namespace vantrel::forms {
+
+TLabel::TLabel(TComponent* owner) : TControl(owner) {}
+
+TControl::WindowSpec TLabel::Spec() const { return {OwnWindowClass(L"VantrelLabel"), WS_VISIBLE | WS_CLIPSIBLINGS}; }
+
+void TLabel::Paint(HDC dc, const RECT& client) {
+  if (Parent()) Parent()->FillBackground(dc, client);
+  UINT flags = Alignment == TAlignment::taCenter        ? DT_CENTER
+               : Alignment == TAlignment::taRightJustify ? DT_RIGHT
+                                                         : DT_LEFT;
+  if (CentreVertically) flags |= DT_VCENTER | DT_SINGLELINE;
+  if (EndEllipsis) flags |= DT_END_ELLIPSIS | DT_SINGLELINE;
+  if (!(flags & DT_SINGLELINE)) flags |= DT_WORDBREAK;
+  DrawCaption(dc, text_, client, FontHandle(), TStyleManager::Colors().faceText, flags);
+}
+
+}  // namespace vantrel::forms

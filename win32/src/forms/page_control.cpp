@@ -1,0 +1,117 @@
+#include "vantrel/forms/page_control.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "painting.h"
+#include "vantrel/forms/style.h"
+#include "vantrel/win32/wide.h"
+
+namespace vantrel::forms {
+
+using vantrel::win32::W;
+
+TPageControl::TPageControl(TComponent* owner) : TControl(owner) {}
+
+TControl::WindowSpec TPageControl::Spec() const {
+  return {WC_TABCONTROLW, WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, true,
+          true};
+}
+
+void TPageControl::AddPage(TTabSheet* page) {
+  pages_.push_back(page);
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  std::u16string caption = page->Caption();
+  item.pszText = const_cast<wchar_t*>(W(caption));
+  ::SendMessageW(Handle(), TCM_INSERTITEMW, pages_.size() - 1, reinterpret_cast<LPARAM>(&item));
+  ShowSelected();
+}
+
+TTabSheet* TPageControl::ActivePage() const {
+  int i = ActivePageIndex();
+  return i >= 0 && i < PageCount() ? pages_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+int TPageControl::ActivePageIndex() const {
+  return static_cast<int>(::SendMessageW(Handle(), TCM_GETCURSEL, 0, 0));
+}
+
+void TPageControl::SetActivePage(TTabSheet* page) {
+  auto it = std::find(pages_.begin(), pages_.end(), page);
+  if (it == pages_.end()) return;
+  ::SendMessageW(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(it - pages_.begin()), 0);
+  ShowSelected();
+}
+
+void TPageControl::ShowSelected() {
+  TTabSheet* active = ActivePage();
+  for (TTabSheet* page : pages_)
+    if (page != active) page->SetVisible(false);
+  if (active) {
+    active->SetVisible(true);
+    ::SetWindowPos(active->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+RECT TPageControl::AlignArea() const {
+  RECT client = TControl::AlignArea();
+  RECT tab{};
+  int bottom = Scale(24);
+  if (::SendMessageW(Handle(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab))) bottom = tab.bottom;
+  return {client.left + Scale(4), bottom + Scale(4), client.right - Scale(4), client.bottom - Scale(4)};
+}
+
+bool TPageControl::Notify(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
+  if (msg != WM_NOTIFY) return false;
+  auto* hdr = reinterpret_cast<NMHDR*>(lp);
+  if (hdr->code == TCN_SELCHANGE) {
+    ShowSelected();
+    if (OnChange) OnChange(this);
+    result = 0;
+    return true;
+  }
+  return false;
+}
+
+void TPageControl::Paint(HDC dc, const RECT& client) {
+  const StyleColors& c = TStyleManager::Colors();
+  FillSolid(dc, client, Parent() ? Parent()->BackgroundColor() : c.face);
+  RECT frame = AlignArea();
+  ::InflateRect(&frame, Scale(2), Scale(2));
+  FillSolid(dc, frame, c.face);
+  FrameSolid(dc, frame, c.frame);
+  int selected = ActivePageIndex();
+  for (int i = 0; i < PageCount(); ++i) {
+    RECT r{};
+    if (!::SendMessageW(Handle(), TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r))) continue;
+    bool on = i == selected;
+    if (on) {
+      ::InflateRect(&r, Scale(2), 0);
+      r.top -= Scale(2);
+    }
+    r.bottom = frame.top + (on ? 1 : 0);
+    FillSolid(dc, r, on ? c.tabSelected : c.tab);
+    FillSolid(dc, {r.left, r.top, r.right, r.top + 1}, on ? c.highlight : c.frame);
+    FillSolid(dc, {r.left, r.top, r.left + 1, r.bottom}, c.frame);
+    FillSolid(dc, {r.right - 1, r.top, r.right, r.bottom}, c.frame);
+    DrawCaption(dc, pages_[static_cast<std::size_t>(i)]->Caption(), r, FontHandle(), c.tabText,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+}
+
+TTabSheet::TTabSheet(TComponent* owner) : TPanel(owner) {
+  BevelOuter = TBevelCut::bvNone;
+  Align = TAlign::alClient;
+}
+
+void TTabSheet::SetCaption(const std::u16string& caption) { caption_ = caption; }
+
+void TTabSheet::SetPageControl(TPageControl* control) {
+  SetParent(control);
+  control->AddPage(this);
+}
+
+}  // namespace vantrel::forms
