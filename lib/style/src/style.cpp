@@ -23,7 +23,6 @@ constexpr TextPair kTextPairs[] = {
     {Entry::ButtonPressedText, Entry::ButtonPressedBackground},
     {Entry::FieldText, Entry::FieldBackground},
     {Entry::FieldReadOnlyText, Entry::FieldReadOnlyBackground},
-    {Entry::SelectionText, Entry::SelectionBackground},
     {Entry::ListText, Entry::ListBackground},
     {Entry::ListSelectedText, Entry::ListSelectedBackground},
     {Entry::HintText, Entry::HintBackground},

@@ -30,7 +30,7 @@ struct StyleColors {
   COLORREF tab;            // unselected tab
   COLORREF tabSelected;
   COLORREF tabText;
-  COLORREF highlight;      // selected text and list entries
+  COLORREF highlight;      // selected entries: lists, menus
   COLORREF highlightText;
   COLORREF hint;
   COLORREF hintText;
@@ -51,14 +51,8 @@ struct StyleColors {
   COLORREF frameFocused;   // a field's border while it has the focus
   COLORREF readOnly;       // read-only fields (the memo under the pages)
   COLORREF readOnlyText;
-  COLORREF list;           // a combo box's drop-down list
+  COLORREF list;           // a combo box's drop-down list (its selected entry: highlight)
   COLORREF listText;
-  COLORREF listSelected;
-  COLORREF listSelectedText;
-  COLORREF scrollTrack;
-  COLORREF scrollThumb;
-  COLORREF scrollThumbHot;
-  COLORREF hintBorder;
   COLORREF thumbnail;      // a thumbnail panel of the gallery, its file name and frame
   COLORREF thumbnailText;
   COLORREF thumbnailBorder;

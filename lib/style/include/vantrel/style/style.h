@@ -61,18 +61,12 @@ struct Rgb {
   X(FieldFocusedBorder, "field.focused", "border")                 \
   X(FieldReadOnlyBackground, "field.readonly", "background")       \
   X(FieldReadOnlyText, "field.readonly", "text")                   \
-  X(SelectionBackground, "selection", "background")                \
-  X(SelectionText, "selection", "text")                            \
   X(ListBackground, "list", "background")                          \
   X(ListText, "list", "text")                                      \
   X(ListSelectedBackground, "list.selected", "background")         \
   X(ListSelectedText, "list.selected", "text")                     \
-  X(ScrollBarBackground, "scrollbar", "background")                \
-  X(ScrollBarThumb, "scrollbar", "thumb")                          \
-  X(ScrollBarHotThumb, "scrollbar.hot", "thumb")                   \
   X(HintBackground, "hint", "background")                          \
   X(HintText, "hint", "text")                                      \
-  X(HintBorder, "hint", "border")                                  \
   X(ThumbnailBackground, "thumbnail", "background")                \
   X(ThumbnailText, "thumbnail", "text")                            \
   X(ThumbnailBorder, "thumbnail", "border")                        \
