@@ -202,7 +202,7 @@ LRESULT TControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     ::OffsetRect(&rc, -rc.left, -rc.top);
     vantrel::win32::WindowDc dc(hwnd_.get(), true);
     const StyleColors& c = TStyleManager::Colors();
-    FrameSolid(dc.get(), rc, c.frame);
+    FrameSolid(dc.get(), rc, ::GetFocus() == hwnd_.get() ? c.frameFocused : c.frame);
     ::InflateRect(&rc, -1, -1);
     FrameSolid(dc.get(), rc, BackgroundColor());
     return r;
@@ -415,6 +415,11 @@ COLORREF TControl::BackgroundColor() const {
   return Color == TColor::clWindow ? c.window : c.face;
 }
 
+COLORREF TControl::TextColor() const {
+  const StyleColors& c = TStyleManager::Colors();
+  return Color == TColor::clWindow ? c.windowText : c.faceText;
+}
+
 void TControl::FillBackground(HDC dc, const RECT& rc) const { FillSolid(dc, rc, BackgroundColor()); }
 
 void TControl::ForEachDescendant(const std::function<void(TControl*)>& fn) {
@@ -426,8 +431,12 @@ void TControl::ForEachDescendant(const std::function<void(TControl*)>& fn) {
 
 void TControl::StyleChanged() {
   if (!hwnd_) return;
-  ::SendMessageW(hwnd_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
-  FontChanged();
+  // A system control lays its text out anew on WM_SETFONT: only when the font changed (DPI).
+  HFONT font = FontHandle();
+  if (reinterpret_cast<HFONT>(::SendMessageW(hwnd_.get(), WM_GETFONT, 0, 0)) != font) {
+    ::SendMessageW(hwnd_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    FontChanged();
+  }
   ::InvalidateRect(hwnd_.get(), nullptr, TRUE);
 }
 

@@ -1,6 +1,7 @@
 #include "vantrel/forms/forms.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 #include <objbase.h>
 
 #include <algorithm>
@@ -163,6 +164,8 @@ void TForm::HandleCreated() {
                                      ::GetModuleHandleW(nullptr), nullptr));
     // A width limit makes the tooltip honour line breaks.
     ::SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, Scale(600));
+    // Themed tooltips ignore the colours they are given: the style's hint colours need it plain.
+    ::SetWindowTheme(tooltip_.get(), L"", L"");
   }
   ApplyClientSize();
   StyleChanged();

@@ -138,8 +138,10 @@ class TControl : public TComponent {
   // Called on every control after a style change or a DPI change.
   virtual void StyleChanged();
 
-  // What the control's background is painted with (children that draw over it use it too).
-  COLORREF BackgroundColor() const;
+  // What the control's background is painted with, and the colour of text on it (children
+  // that draw over it, such as labels, use them too).
+  virtual COLORREF BackgroundColor() const;
+  virtual COLORREF TextColor() const;
   void FillBackground(HDC dc, const RECT& rc) const;
 
  protected:
