@@ -50,8 +50,7 @@ bool TButton::Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     const bool pressed = (dis->itemState & ODS_SELECTED) != 0;
     const bool focused = (dis->itemState & ODS_FOCUS) != 0;
     RECT rc = dis->rcItem;
-    BufferedPaint buffer(dis->hDC, rc);
-    HDC dc = buffer.dc();
+    HDC dc = dis->hDC;
     const COLORREF outside = Parent() ? Parent()->BackgroundColor() : c.face;
     const BoxLook look = pressed ? BoxLook{c.buttonPressed, c.buttonPressedBorder, outside}
                          : hot_  ? BoxLook{c.buttonHot, c.buttonHotBorder, outside}

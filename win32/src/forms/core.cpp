@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "gdi_cache.h"
 #include "painting.h"
@@ -16,7 +17,12 @@ using vantrel::win32::W;
 
 namespace {
 
-constexpr wchar_t kControlProp[] = L"VantrelControl";
+// Which control a window belongs to. Window properties would do as well, but under Wine each
+// lookup is a round trip to the server, and every message of every control needs one.
+std::unordered_map<HWND, TControl*>& Registry() {
+  static std::unordered_map<HWND, TControl*> map;
+  return map;
+}
 
 }  // namespace
 
@@ -67,7 +73,7 @@ TControl::~TControl() {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   if (hwnd_) {
-    ::RemovePropW(hwnd_.get(), kControlProp);
+    Registry().erase(hwnd_.get());
     if (subclassed_) ::RemoveWindowSubclass(hwnd_.get(), &TControl::SubclassProc, 1);
     if (TForm* form = parent_ ? ParentForm() : nullptr; form && form->TooltipHandle() && hintRegistered_) {
       TOOLINFOW ti{};
@@ -80,7 +86,9 @@ TControl::~TControl() {
 }
 
 TControl* TControl::FromHandle(HWND hwnd) {
-  return hwnd ? static_cast<TControl*>(::GetPropW(hwnd, kControlProp)) : nullptr;
+  if (!hwnd) return nullptr;
+  auto it = Registry().find(hwnd);
+  return it == Registry().end() ? nullptr : it->second;
 }
 
 TForm* TControl::ParentForm() {
@@ -100,11 +108,11 @@ void TControl::SetParent(TControl* parent) {
   paintsItself_ = spec.paintsItself.value_or(!spec.subclass);
   if (spec.subclass) {
     hwnd_.reset(hwnd);
-    ::SetPropW(hwnd, kControlProp, this);
+    Registry()[hwnd] = this;
     ::SetWindowSubclass(hwnd, &TControl::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
     subclassed_ = true;
   }
-  ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+  SendFont(FALSE);
   HandleCreated();
   if (!hint_.empty() || ShowHint) RegisterHint();
   parent->Realign();
@@ -116,7 +124,7 @@ LRESULT CALLBACK TControl::ClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
     auto* self = static_cast<TControl*>(cs->lpCreateParams);
     if (self) {
       self->hwnd_.reset(hwnd);
-      ::SetPropW(hwnd, kControlProp, self);
+      Registry()[hwnd] = self;
     }
   }
   TControl* self = FromHandle(hwnd);
@@ -143,7 +151,7 @@ LRESULT TControl::RouteGuarded(UINT msg, WPARAM wp, LPARAM lp, LRESULT(CALLBACK*
 LRESULT TControl::Route(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCDESTROY) {
     HWND hwnd = hwnd_.get();
-    ::RemovePropW(hwnd, kControlProp);
+    Registry().erase(hwnd);
     if (subclassed_) ::RemoveWindowSubclass(hwnd, &TControl::SubclassProc, 1);
     LRESULT r = subclassed_ ? ::DefSubclassProc(hwnd, msg, wp, lp) : ::DefWindowProcW(hwnd, msg, wp, lp);
     hwnd_.release();
@@ -339,7 +347,7 @@ void TControl::ApplyBounds(const RECT& rc) {
 void TControl::SetFont(const TFont& font) {
   font_ = font;
   if (hwnd_) {
-    ::SendMessageW(hwnd_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+    SendFont(TRUE);
     FontChanged();
   }
 }
@@ -432,12 +440,15 @@ void TControl::ForEachDescendant(const std::function<void(TControl*)>& fn) {
 void TControl::StyleChanged() {
   if (!hwnd_) return;
   // A system control lays its text out anew on WM_SETFONT: only when the font changed (DPI).
-  HFONT font = FontHandle();
-  if (reinterpret_cast<HFONT>(::SendMessageW(hwnd_.get(), WM_GETFONT, 0, 0)) != font) {
-    ::SendMessageW(hwnd_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (sentFont_ != FontHandle()) {
+    SendFont(FALSE);
     FontChanged();
   }
-  ::InvalidateRect(hwnd_.get(), nullptr, TRUE);
+}
+
+void TControl::SendFont(BOOL redraw) {
+  sentFont_ = FontHandle();
+  ::SendMessageW(hwnd_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(sentFont_), redraw);
 }
 
 }  // namespace vantrel::forms

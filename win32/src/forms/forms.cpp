@@ -403,6 +403,7 @@ void ShowMessage(const std::u16string& text) {
 void TForm::RestyleControls() {
   StyleChanged();
   ForEachDescendant([](TControl* c) { c->StyleChanged(); });
+  ::RedrawWindow(Handle(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void TForm::StyleChanged() {

@@ -201,10 +201,7 @@ const StyleColors& TStyleManager::Colors() { return Current().colors; }
 void TStyleManager::Apply(const std::u16string& name, const StyleColors& colors) {
   Current() = Active{name, colors};
   if (!Application) return;
-  for (const auto& form : Application->Forms()) {
-    form->RestyleControls();
-    ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
-  }
+  for (const auto& form : Application->Forms()) form->RestyleControls();
 }
 
 }  // namespace vantrel::forms

@@ -135,7 +135,8 @@ class TControl : public TComponent {
 
   HFONT FontHandle() const;
 
-  // Called on every control after a style change or a DPI change.
+  // Called on every control after a style change or a DPI change; the form repaints
+  // everything afterwards (TForm::RestyleControls).
   virtual void StyleChanged();
 
   // What the control's background is painted with, and the colour of text on it (children
@@ -193,6 +194,7 @@ class TControl : public TComponent {
   LRESULT RouteGuarded(UINT msg, WPARAM wp, LPARAM lp, LRESULT(CALLBACK* fallback)(HWND, UINT, WPARAM, LPARAM));
   bool ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
   void RegisterHint();
+  void SendFont(BOOL redraw);
   void ForEachDescendant(const std::function<void(TControl*)>& fn);
 
   TControl* parent_ = nullptr;
@@ -202,6 +204,7 @@ class TControl : public TComponent {
   bool paintsItself_ = false;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   std::optional<TFont> font_;
+  HFONT sentFont_ = nullptr;  // what the window was last given
   std::u16string hint_;
   bool hintRegistered_ = false;
 };
