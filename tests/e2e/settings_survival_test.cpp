@@ -17,6 +17,7 @@
 
 #include "harness/app.h"
 #include "harness/controls.h"
+#include "harness/file_hold.h"
 #include "harness/files.h"
 #include "harness/style.h"
 #include "vantrel/layout/control_ids.h"
@@ -357,26 +358,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BadBytesCase{"CutAtTheEndOfTheFile", StoredWith("x") + "\xE5\x89"},
                     BadBytesCase{"InAKeyValue", SetupSection({"style_name=Windows10", "Form1_Left=\xFF"})}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Another program holds the file open for the guard's life.
-class FileHold {
-public:
-    FileHold(const std::filesystem::path& file, DWORD share)
-        : handle_(CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {
-        if (handle_.get() == INVALID_HANDLE_VALUE) handle_.release();
-    }
-    bool holding() const { return static_cast<bool>(handle_); }
-    void Release() { handle_.reset(); }
-
-private:
-    Handle handle_;
-};
-
-std::wstring FullPath(const std::filesystem::path& file) {
-    wchar_t full[MAX_PATH * 2] = {};
-    GetFullPathNameW(file.c_str(), MAX_PATH * 2, full, nullptr);
-    return full;
-}
 
 TEST(SurvivalLockedFile, StartNamesTheFileEndsAndLeavesItAlone) {
     const std::string stored = StoredWith("ok");

@@ -30,6 +30,45 @@ DWORD WriteAndFlush(HANDLE file, const std::string& bytes) {
   return ::FlushFileBuffers(file) ? ERROR_SUCCESS : ::GetLastError();
 }
 
+// The attributes that the new file takes over from the old one's (none:
+// INVALID_FILE_ATTRIBUTES), so that a hidden or system settings file stays so.
+DWORD KeptAttributes(DWORD old) {
+  if (old == INVALID_FILE_ATTRIBUTES) return FILE_ATTRIBUTE_NORMAL;
+  const DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+  return kept ? kept : FILE_ATTRIBUTE_NORMAL;
+}
+
+// One attempt to put temp in target's place. A rename over the old file is a
+// single step on Windows and under Wine alike; ReplaceFileW is not under Wine,
+// which removes the old file before it moves the new one in, so a process
+// killed between the two leaves no settings file at all.
+DWORD ReplaceOnce(const std::u16string& temp, const std::u16string& target) {
+  return ::MoveFileExW(W(temp), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? ERROR_SUCCESS
+                                                                                                : ::GetLastError();
+}
+
+bool MayPassSoon(DWORD code) {
+  return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION || code == ERROR_ACCESS_DENIED;
+}
+
+// Virus scanners, indexers, sync clients and editors open the file for a
+// moment without delete sharing, which makes a replace fail: try again with
+// short waits for about a second before giving up.
+DWORD ReplaceWithRetries(const std::u16string& temp, const std::u16string& target) {
+  constexpr ULONGLONG kPatienceMs = 1000;
+  const ULONGLONG start = ::GetTickCount64();
+  DWORD wait = 10;
+  for (;;) {
+    const DWORD code = ReplaceOnce(temp, target);
+    if (code == ERROR_SUCCESS || !MayPassSoon(code)) return code;
+    const ULONGLONG spent = ::GetTickCount64() - start;
+    if (spent >= kPatienceMs) return code;
+    ::Sleep(static_cast<DWORD>(std::min<ULONGLONG>(wait, kPatienceMs - spent)));
+    wait = std::min<DWORD>(wait * 2, 100);
+  }
+}
+
 }  // namespace
 
 std::u16string FullPath(const std::u16string& path) {
@@ -73,11 +112,16 @@ std::optional<std::string> ReadWholeFile(const std::u16string& path) {
 }
 
 void ReplaceFileAtomically(const std::u16string& path, const std::string& bytes) {
+  const std::u16string target = FullPath(path);
   // One instance writes at a time, so one name serves; a file left by a killed
-  // run is simply written over.
-  const std::u16string temp = path + u".tmp";
+  // run is removed first, since a hidden one could not be created over.
+  const std::u16string temp = target + u".tmp";
+  const DWORD old = ::GetFileAttributesW(W(target));
+  // As creating a file there would: a folder of that name is not replaced.
+  if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY)) ThrowFileError(path, ERROR_ACCESS_DENIED);
+  ::DeleteFileW(W(temp));
   {
-    UniqueFile file(::CreateFileW(W(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFile file(::CreateFileW(W(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, KeptAttributes(old), nullptr));
     if (!file) ThrowFileError(path, ::GetLastError());
     if (DWORD code = WriteAndFlush(file.get(), bytes); code != ERROR_SUCCESS) {
       file.reset();
@@ -85,8 +129,7 @@ void ReplaceFileAtomically(const std::u16string& path, const std::string& bytes)
       ThrowFileError(path, code);
     }
   }
-  if (!::MoveFileExW(W(temp), W(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DWORD code = ::GetLastError();
+  if (DWORD code = ReplaceWithRetries(temp, target); code != ERROR_SUCCESS) {
     ::DeleteFileW(W(temp));
     ThrowFileError(path, code);
   }

@@ -18,7 +18,7 @@ std::vector<Buffer> BmpSeeds() {
   TBitmap photo = fixtures::PhotoLike(9, 5);
   seeds.push_back(EncodeBmp(photo));
   photo.Row(1)[3] = 0;
-  seeds.push_back(EncodeBmp(photo));  // 32 bits with alpha
+  seeds.push_back(EncodeBmp(photo));  // V5, 32 bits with an alpha mask
   auto header = [](int bits, std::uint32_t compression, std::int32_t height, std::uint32_t extra) {
     ByteWriter info;
     info.U32(40).U32(4).U32(static_cast<std::uint32_t>(height)).U16(1).U16(bits).U32(compression)
@@ -38,6 +38,7 @@ std::vector<Buffer> BmpSeeds() {
   seeds.push_back(file(header(8, 1, 2, 16), palette.bytes,
                        {3, 1, 0, 0, 0, 4, 1, 2, 3, 4, 0, 2, 1, 0, 0, 1}));  // RLE8
   seeds.push_back(file(header(4, 2, 2, 16), palette.bytes, {3, 0x12, 0, 0, 0, 3, 0x45, 0x60, 0, 1}));
+  seeds.push_back(file(header(32, 0, 2, 0), {}, Buffer(32, 0x40)));  // 32-bit BI_RGB
   ByteWriter masks;
   masks.U32(0xF800).U32(0x07E0).U32(0x001F);
   seeds.push_back(file(header(16, 3, 2, 0), masks.bytes, Buffer(16, 0xA5)));  // 565
@@ -55,7 +56,8 @@ std::vector<Buffer> JpegSeeds() {
           fixtures::MakeJpeg(photo, JpegColour::kGrey, 75),
           fixtures::MakeJpeg(photo, JpegColour::kCmyk, 75),
           fixtures::MakeJpeg(photo, JpegColour::kAdobeCmyk, 75),
-          fixtures::MakeJpeg(photo, JpegColour::kYCbCr, 75, true),
+          fixtures::MakeJpeg(photo, JpegColour::kYCbCr, 75, fixtures::JpegScans::kProgressive),
+          fixtures::MakeJpeg(photo, JpegColour::kYCbCr, 75, fixtures::JpegScans::kPerComponent),
           EncodeJpeg(fixtures::PhotoLike(7, 3), 90)};
 }
 

@@ -4,8 +4,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "vantrel/picture/error.h"
+#include "internal.h"
 
 namespace vantrel::picture {
 
@@ -70,5 +72,29 @@ bool TBitmap::HasAlpha() const {
   }
   return false;
 }
+
+TBitmap BitmapFromDib32(std::span<const std::uint8_t> bgra, int width, int height) {
+  CheckPictureSize(width, height);
+  TBitmap bitmap = TBitmap::Uninitialized(width, height);
+  auto pixels = bitmap.Pixels();
+  if (bgra.size() < pixels.size()) {
+    throw PictureError("The bitmap's pixels are shorter than its size (" +
+                       std::to_string(bgra.size()) + " bytes for " + std::to_string(width) +
+                       " x " + std::to_string(height) + ")");
+  }
+  if (!pixels.empty()) std::memcpy(pixels.data(), bgra.data(), pixels.size());
+  detail::OpaqueIfNoAlpha(bitmap);
+  return bitmap;
+}
+
+namespace detail {
+void OpaqueIfNoAlpha(TBitmap& bitmap) {
+  auto pixels = bitmap.Pixels();
+  for (std::size_t i = 3; i < pixels.size(); i += 4) {
+    if (pixels[i] != 0) return;
+  }
+  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+}
+}  // namespace detail
 
 }  // namespace vantrel::picture

@@ -7,6 +7,7 @@
 
 #include "vantrel/picture/codecs.h"
 #include "vantrel/picture/error.h"
+#include "internal.h"
 
 namespace vantrel::picture {
 namespace {
@@ -35,7 +36,9 @@ struct Channel {
   }
   std::uint8_t Of(std::uint32_t pixel) const {
     if (max == 0) return 0;
-    return static_cast<std::uint8_t>((((pixel & mask) >> shift) * 255u + max / 2) / max);
+    // 64 bits: a mask wider than 24 bits times 255 does not fit in 32.
+    const std::uint64_t value = (pixel & mask) >> shift;
+    return static_cast<std::uint8_t>((value * 255u + max / 2) / max);
   }
 };
 
@@ -122,13 +125,15 @@ void DecodeRle(Bytes data, std::size_t at, const Header& h, const Palette& palet
                TBitmap& out) {
   const int width = out.Width();
   const int height = out.Height();
+  // x stays within 0..width and y below height + 256 whatever the escapes
+  // say: a file of many moves must not run a counter past int's range.
   int x = 0, y = 0;  // y counts from the bottom
   auto put = [&](int index) {
-    if (x < width && y < height) {
+    if (x < width) {
       std::memcpy(out.Row(height - 1 - y) + static_cast<std::size_t>(x) * 4,
                   palette[static_cast<std::size_t>(index)].data(), 4);
+      ++x;
     }
-    ++x;
   };
   const bool four = h.compression == kRle4;
   auto need = [&](std::size_t n) {
@@ -151,8 +156,8 @@ void DecodeRle(Bytes data, std::size_t at, const Header& h, const Palette& palet
       return;
     } else if (value == 2) {  // move
       need(2);
-      x += data[at];
-      y += data[at + 1];
+      x = std::min(width, x + data[at]);
+      y += data[at + 1];  // past the top ends the loop
       at += 2;
     } else {  // literal run of `value` indices, padded to 16 bits
       const std::size_t bytes = four ? (static_cast<std::size_t>(value) + 1) / 2 : value;
@@ -209,7 +214,6 @@ TBitmap DecodeBmp(Bytes data) {
   }
   const Channel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
   const bool bitfields = h.bits == 16 || (h.bits == 32 && h.compression == kBitfields);
-  bool any_alpha = false;
   for (int row = 0; row < ht; ++row) {
     const std::uint8_t* in = data.data() + at + stride * static_cast<std::size_t>(row);
     std::uint8_t* px = out.Row(top_down ? row : ht - 1 - row);
@@ -226,23 +230,18 @@ TBitmap DecodeBmp(Bytes data) {
         px[1] = green.Of(v);
         px[2] = red.Of(v);
         px[3] = alpha.mask ? alpha.Of(v) : 255;
-        any_alpha |= alpha.mask != 0 && px[3] != 0;
       } else {
         const std::uint8_t* p = in + static_cast<std::size_t>(x) * (h.bits / 8);
         px[0] = p[0];
         px[1] = p[1];
         px[2] = p[2];
         px[3] = h.bits == 32 ? p[3] : 255;
-        any_alpha |= h.bits == 32 && p[3] != 0;
       }
     }
   }
-  // A fourth byte that is 0 everywhere is padding, not transparency.
-  const bool alpha_channel = (h.bits == 32 && !bitfields) || alpha.mask != 0;
-  if (alpha_channel && !any_alpha) {
-    auto pixels = out.Pixels();
-    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-  }
+  // 32-bit BI_RGB has no alpha by definition, yet many writers put it in the
+  // fourth byte: trusted unless it is 0 everywhere. An alpha mask is trusted.
+  if (h.bits == 32 && !bitfields) detail::OpaqueIfNoAlpha(out);
   return out;
 }
 
@@ -252,7 +251,11 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap) {
   const int bits = alpha ? 32 : 24;
   const std::size_t stride = ((static_cast<std::size_t>(bitmap.Width()) * bits + 31) / 32) * 4;
   const std::size_t image = stride * static_cast<std::size_t>(bitmap.Height());
-  const std::size_t offset = 14 + 40;
+  // Alpha goes with a V5 header and an alpha mask: a reader that sees 32-bit
+  // BI_RGB may take the fourth byte for padding (this decoder does when it is
+  // 0 everywhere, so a fully transparent picture would come back opaque).
+  const std::size_t header = alpha ? 124 : 40;
+  const std::size_t offset = 14 + header;
   std::vector<std::uint8_t> out(offset + image, 0);
   auto put16 = [&](std::size_t at, std::uint32_t v) {
     out[at] = static_cast<std::uint8_t>(v);
@@ -266,13 +269,23 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap) {
   out[1] = 'M';
   put32(2, static_cast<std::uint32_t>(out.size()));
   put32(10, static_cast<std::uint32_t>(offset));
-  put32(14, 40);
+  put32(14, static_cast<std::uint32_t>(header));
   put32(18, static_cast<std::uint32_t>(bitmap.Width()));
   put32(22, static_cast<std::uint32_t>(bitmap.Height()));  // bottom-up
   put16(26, 1);
   put16(28, static_cast<std::uint32_t>(bits));
-  put32(30, kRgb);
+  put32(30, alpha ? kBitfields : kRgb);
   put32(34, static_cast<std::uint32_t>(image));
+  if (alpha) {
+    constexpr std::uint32_t kSrgb = 0x73524742;  // LCS_sRGB
+    constexpr std::uint32_t kForImages = 4;     // LCS_GM_IMAGES
+    put32(14 + 40, 0x00FF0000);  // masks: R, G, B, A as the bytes B, G, R, A lie
+    put32(14 + 44, 0x0000FF00);
+    put32(14 + 48, 0x000000FF);
+    put32(14 + 52, 0xFF000000);
+    put32(14 + 56, kSrgb);
+    put32(14 + 108, kForImages);
+  }
   for (int y = 0; y < bitmap.Height(); ++y) {
     const std::uint8_t* in = bitmap.Row(bitmap.Height() - 1 - y);
     std::uint8_t* row = out.data() + offset + stride * static_cast<std::size_t>(y);

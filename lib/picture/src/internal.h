@@ -1,5 +1,6 @@
 #pragma once
 // Row-by-row decoding, shared by the full-size decoders and the thumbnails.
+#include <cstddef>
 #include <cstdint>
 
 #include "vantrel/picture/bitmap.h"
@@ -37,6 +38,15 @@ class BitmapSink final : public RowSink {
 
 void DecodeJpegRows(Bytes data, RowSink& sink);
 void DecodePngRows(Bytes data, RowSink& sink);
+
+// A fourth byte that is 0 in every pixel is padding, not transparency: makes
+// such a bitmap opaque and leaves any other alone.
+void OpaqueIfNoAlpha(TBitmap& bitmap);
+
+// Test seam: when set, asked before the JPEG encoder's output buffer grows to
+// `bytes`; false makes that growth fail as a failed allocation would.
+using GrowthCheck = bool (*)(std::size_t bytes);
+void SetJpegOutputGrowthCheck(GrowthCheck check);
 
 // Feeds a decoded bitmap to a sink.
 void FeedRows(const TBitmap& bitmap, RowSink& sink);

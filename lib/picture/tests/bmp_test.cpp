@@ -138,8 +138,39 @@ INSTANTIATE_TEST_SUITE_P(
                       Fields("fields16_4444", 16, 108, 0x0F00, 0x00F0, 0x000F, 0xF000),
                       Fields("fields32_rgba_order", 32, 40, 0x000000FF, 0x0000FF00, 0x00FF0000, 0),
                       Fields("v5_fields32_alpha", 32, 124, 0x00FF0000, 0x0000FF00, 0x000000FF,
-                             0xFF000000)),
+                             0xFF000000),
+                      Fields("fields32_full_red", 32, 40, 0xFFFFFFFF, 0, 0, 0),
+                      Fields("fields32_28_bit_red", 32, 40, 0xFFFFFFF0, 0, 0x0000000F, 0),
+                      Fields("v5_fields32_26_bit_alpha", 32, 124, 0x3F, 0, 0, 0xFFFFFFC0)),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BmpDecoder, WidensA32BitMaskToTheFullChannel) {
+  const struct {
+    std::uint32_t pixel;
+    unsigned red;
+  } cases[] = {{0xFFFFFFFF, 255}, {0x80000000, 128}, {0x7FFFFFFF, 127}, {0x00FFFFFF, 1}, {0, 0}};
+  for (const auto& c : cases) {
+    auto [file, want] = Build(Fields("full", 32, 40, 0xFFFFFFFF, 0, 0, 0));
+    file.resize(file.size() - 4 * 7 * 5);
+    file[18] = 1, file[22] = 1;  // 1 x 1
+    ByteWriter pixel;
+    pixel.U32(c.pixel);
+    file.insert(file.end(), pixel.bytes.begin(), pixel.bytes.end());
+    EXPECT_EQ(PixelAt(DecodeBmp(file), 0, 0), Bgra(0, 0, c.red, 255)) << std::hex << c.pixel;
+  }
+}
+
+// An RLE8 or RLE4 file with the palette of PaletteColour.
+Buffer RleFile(int bits, int width, int height, const Buffer& data) {
+  ByteWriter palette;
+  for (int i = 0; i < (1 << bits); ++i) palette.U32(PaletteColour(i) & 0xFFFFFF);
+  const std::uint32_t offset = static_cast<std::uint32_t>(14 + 40 + palette.bytes.size());
+  ByteWriter file;
+  file.U8('B').U8('M').U32(offset + data.size()).U32(0).U32(offset)
+      .U32(40).U32(width).U32(height).U16(1).U16(bits).U32(bits == 8 ? 1 : 2).U32(data.size())
+      .U32(0).U32(0).U32(0).U32(0).Raw(palette.bytes).Raw(data);
+  return file.bytes;
+}
 
 // A 4 x 3 picture, bottom row first: runs, a literal run, a move and the
 // escapes for end of line and end of picture.
@@ -157,23 +188,62 @@ TEST(BmpRle, DecodesRle8AndRle4) {
                                     {PaletteColour(2), PaletteColour(3), PaletteColour(1), PaletteColour(2)},
                                     {PaletteColour(1), PaletteColour(1), PaletteColour(1), PaletteColour(2)}};
   for (const auto& [bits, data] : {std::pair{8, rle8}, {4, rle4}}) {
-    ByteWriter palette;
-    for (int i = 0; i < (1 << bits); ++i) palette.U32(PaletteColour(i) & 0xFFFFFF);
-    const std::uint32_t offset = static_cast<std::uint32_t>(14 + 40 + palette.bytes.size());
-    ByteWriter file;
-    file.U8('B').U8('M').U32(offset + data.size()).U32(0).U32(offset)
-        .U32(40).U32(4).U32(3).U16(1).U16(bits).U32(bits == 8 ? 1 : 2).U32(data.size())
-        .U32(0).U32(0).U32(0).U32(0).Raw(palette.bytes).Raw(data);
-    const TBitmap b = DecodeBmp(file.bytes);
+    const Buffer file = RleFile(bits, 4, 3, data);
+    const TBitmap b = DecodeBmp(file);
     ASSERT_EQ(b.Width(), 4);
     ASSERT_EQ(b.Height(), 3);
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelAt(b, x, y), want[y][x]) << bits << " bits at " << x << "," << y;
 
-    Buffer cut = file.bytes;
+    Buffer cut = file;
     cut.resize(cut.size() - 4);  // the end-of-picture escape and more
     EXPECT_TRUE(FailsWith([&] { DecodeBmp(cut); }, "truncated")) << bits;
   }
+}
+
+// What lies beyond the picture's edges is dropped, never written.
+TEST(BmpRle, MovesAndRunsPastTheEdgesAreClipped) {
+  const std::uint32_t c1 = PaletteColour(1), c2 = PaletteColour(2), c3 = PaletteColour(3);
+  struct Case {
+    const char* name;
+    Buffer data;
+    std::uint32_t want[2][4];  // top row first
+  };
+  const Case cases[] = {
+      {"move right past the end, rest of the row dropped",
+       {0, 2, 255, 0, 2, 1, 0, 0, 4, 2, 0, 1},
+       {{c2, c2, c2, c2}, {0, 0, 0, 0}}},
+      {"run longer than the row",
+       {9, 3, 0, 0, 1, 1, 0, 1},
+       {{c1, 0, 0, 0}, {c3, c3, c3, c3}}},
+      {"literal longer than the row",
+       {0, 6, 1, 2, 3, 1, 2, 3, 0, 0, 1, 2, 0, 1},
+       {{c2, 0, 0, 0}, {c1, c2, c3, c1}}},
+      {"move up past the top ends the picture",
+       {2, 1, 0, 2, 0, 255, 4, 3, 0, 0, 4, 3},
+       {{0, 0, 0, 0}, {c1, c1, 0, 0}}},
+      {"move right twice, each at most to the end",
+       {0, 2, 200, 0, 0, 2, 200, 0, 1, 1, 0, 0, 1, 3, 0, 1},
+       {{c3, 0, 0, 0}, {0, 0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TBitmap b = DecodeBmp(RleFile(8, 4, 2, c.data));
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelAt(b, x, y), c.want[y][x]) << x << "," << y;
+  }
+}
+
+// 8.4 million "move right 255" escapes in a 16 x 1 picture: the column would
+// pass int's range and the next run land far before the pixels.
+TEST(BmpRle, ManyMovesKeepTheColumnInRange) {
+  constexpr std::size_t kMoves = 8'421'505;  // 255 * kMoves > INT_MAX
+  Buffer data(kMoves * 4);
+  for (std::size_t i = 0; i < data.size(); i += 4) data[i] = 0, data[i + 1] = 2, data[i + 2] = 255;
+  data.insert(data.end(), {16, 1, 0, 0, 0, 1});
+  const TBitmap b = DecodeBmp(RleFile(8, 16, 1, data));
+  ASSERT_EQ(b.Width(), 16);
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(PixelAt(b, x, 0), 0u) << x;
 }
 
 TEST(BmpDecoder, ReadsAShortPaletteAndAZeroSize) {
@@ -217,19 +287,43 @@ TEST(BmpDecoder, RefusesWhatIsNotAReadableBmp) {
   EXPECT_LT(PeakPixelBytes() - before, 1u << 20);
 }
 
-TEST(BmpEncoder, WritesInfoHeaderBottomUp24Or32Bits) {
-  TBitmap opaque = fixtures::PhotoLike(13, 7);
-  TBitmap transparent = fixtures::PhotoLike(13, 7);
-  transparent.Row(0)[3] = 0;
-  for (const TBitmap* b : {&opaque, &transparent}) {
-    const auto file = EncodeBmp(*b);
-    const unsigned bits = b == &opaque ? 24 : 32;
-    EXPECT_EQ(file[14], 40);                 // BITMAPINFOHEADER
-    EXPECT_EQ(file[22], 7);                  // positive height: bottom-up
+std::uint32_t U32At(const Buffer& file, std::size_t at) {
+  return file[at] | (file[at + 1] << 8) | (file[at + 2] << 16) |
+         (static_cast<std::uint32_t>(file[at + 3]) << 24);
+}
+
+TEST(BmpEncoder, OpaqueAs24BitInfoHeaderAlphaAsV5WithAnAlphaMask) {
+  const TBitmap opaque = fixtures::PhotoLike(13, 7);
+  TBitmap one_clear = opaque;
+  one_clear.Row(0)[3] = 0;
+  TBitmap clear = opaque;  // colours kept, every alpha 0
+  TBitmap faint = opaque;  // every alpha 1
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 13; ++x) clear.Row(y)[4 * x + 3] = 0, faint.Row(y)[4 * x + 3] = 1;
+  const struct {
+    const char* name;
+    const TBitmap& bitmap;
+  } cases[] = {{"opaque", opaque}, {"one pixel clear", one_clear}, {"fully transparent", clear},
+               {"alpha 1 everywhere", faint}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = EncodeBmp(c.bitmap);
+    const bool alpha = &c.bitmap != &opaque;
+    const unsigned bits = alpha ? 32 : 24, header = alpha ? 124 : 40;
+    EXPECT_EQ(U32At(file, 10), 14 + header);  // pixels right after the header
+    EXPECT_EQ(U32At(file, 14), header);
+    EXPECT_EQ(U32At(file, 22), 7u);  // positive height: bottom-up
     EXPECT_EQ(file[28], bits);
-    EXPECT_EQ(file[30], 0);                  // BI_RGB
-    EXPECT_EQ(file.size(), 54 + ((13 * bits + 31) / 32 * 4) * 7);
-    EXPECT_TRUE(testing::SameBitmap(DecodeBmp(file), *b));
+    EXPECT_EQ(U32At(file, 30), alpha ? 3u : 0u);  // BI_BITFIELDS : BI_RGB
+    if (alpha) {
+      EXPECT_EQ(U32At(file, 54), 0x00FF0000u);
+      EXPECT_EQ(U32At(file, 58), 0x0000FF00u);
+      EXPECT_EQ(U32At(file, 62), 0x000000FFu);
+      EXPECT_EQ(U32At(file, 66), 0xFF000000u);
+      EXPECT_EQ(U32At(file, 70), 0x73524742u);  // sRGB
+    }
+    EXPECT_EQ(file.size(), 14 + header + ((13 * bits + 31) / 32 * 4) * 7);
+    EXPECT_TRUE(testing::SameBitmap(DecodeBmp(file), c.bitmap));
   }
 }
 

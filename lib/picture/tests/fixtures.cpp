@@ -154,7 +154,7 @@ Buffer MakePng(const PngSpec& s) {
 
 // ---- JPEG ----
 
-Buffer MakeJpeg(const TBitmap& pixels, JpegColour colour, int quality, bool progressive) {
+Buffer MakeJpeg(const TBitmap& pixels, JpegColour colour, int quality, JpegScans scans) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -171,7 +171,13 @@ Buffer MakeJpeg(const TBitmap& pixels, JpegColour colour, int quality, bool prog
   jpeg_set_quality(&info, quality, TRUE);
   // libjpeg writes the Adobe marker for CMYK; the plain variant goes without.
   info.write_Adobe_marker = colour == JpegColour::kAdobeCmyk;
-  if (progressive) jpeg_simple_progression(&info);
+  if (scans == JpegScans::kProgressive) jpeg_simple_progression(&info);
+  jpeg_scan_info per_component[MAX_COMPONENTS] = {};
+  if (scans == JpegScans::kPerComponent) {
+    for (int c = 0; c < info.num_components; ++c) per_component[c] = {1, {c}, 0, 63, 0, 0};
+    info.scan_info = per_component;
+    info.num_scans = info.num_components;
+  }
   jpeg_start_compress(&info, TRUE);
   std::vector<JSAMPLE> row(static_cast<std::size_t>(pixels.Width()) * 4);
   for (int y = 0; y < pixels.Height(); ++y) {

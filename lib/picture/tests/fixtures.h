@@ -30,10 +30,13 @@ std::uint32_t PngPixel(const PngSpec& spec, int x, int y);
 Buffer MakePng(const PngSpec& spec);
 
 enum class JpegColour { kGrey, kYCbCr, kCmyk, kAdobeCmyk };
+// One interleaved scan; libjpeg's progressive script; or sequential with one
+// scan per component.
+enum class JpegScans { kOne, kProgressive, kPerComponent };
 // `pixels` gives the colour (B, G, R ignored for grey: G is used); CMYK files
 // hold the CMYK that corresponds to it (inverted when Adobe).
 Buffer MakeJpeg(const TBitmap& pixels, JpegColour colour, int quality = 95,
-                bool progressive = false);
+                JpegScans scans = JpegScans::kOne);
 
 struct GifFrame {
   int left = 0, top = 0, width = 4, height = 4;

@@ -4,15 +4,18 @@
 #include <algorithm>
 
 #include "fixtures.h"
+#include "internal.h"
 #include "test_util.h"
 #include "vantrel/picture/codecs.h"
 #include "vantrel/picture/picture.h"
 #include "vantrel/picture/pixel_memory.h"
+#include "vantrel/picture/thumbnail.h"
 
 namespace vantrel::picture {
 namespace {
 
 using fixtures::JpegColour;
+using fixtures::JpegScans;
 using testing::FailsWith;
 using testing::PixelAt;
 
@@ -103,6 +106,38 @@ TEST(JpegEncoder, RoundTripsCloseToTheOriginal) {
   }
 }
 
+// The fixture goes through libjpeg's memory destination; sizes from one
+// buffer to several growths of ours.
+TEST(JpegEncoder, WritesTheSameBytesAsLibjpegsMemoryDestination) {
+  for (auto [w, h] : {std::pair{1, 1}, {64, 48}, {400, 300}, {1200, 900}}) {
+    const TBitmap b = fixtures::PhotoLike(w, h);
+    EXPECT_EQ(EncodeJpeg(b, 95), fixtures::MakeJpeg(b, JpegColour::kYCbCr, 95)) << w << "x" << h;
+  }
+}
+
+// The output buffer gets its first `allowed` sizes (the first is its initial
+// one) and is refused the next; ASan sees any double free or leak left behind.
+int g_growths_allowed = 0;
+int g_growths_asked = 0;
+bool LimitedGrowth(std::size_t) { return g_growths_asked++ < g_growths_allowed; }
+
+TEST(JpegEncoder, AnOutputBufferThatCannotGrowFailsCleanly) {
+  const TBitmap b = fixtures::PhotoLike(1200, 900);
+  struct Reset {
+    ~Reset() { detail::SetJpegOutputGrowthCheck(nullptr); }
+  } reset;
+  for (int allowed : {0, 1, 3}) {
+    g_growths_allowed = allowed;
+    g_growths_asked = 0;
+    detail::SetJpegOutputGrowthCheck(LimitedGrowth);
+    EXPECT_TRUE(FailsWith([&] { EncodeJpeg(b, 95); }, "Cannot write JPEG picture: not enough memory"))
+        << "after " << allowed << " growths";
+    EXPECT_EQ(g_growths_asked, allowed + 1);
+  }
+  detail::SetJpegOutputGrowthCheck(nullptr);
+  EXPECT_EQ(EncodeJpeg(b, 95), fixtures::MakeJpeg(b, JpegColour::kYCbCr, 95));
+}
+
 // Four flat quadrants, so that compression keeps each colour nearly exact.
 TBitmap Quadrants() {
   TBitmap b(32, 32);
@@ -119,14 +154,14 @@ TBitmap Quadrants() {
 struct ColourCase {
   const char* name;
   JpegColour colour;
-  bool progressive;
+  JpegScans scans;
 };
 
 class JpegColours : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(JpegColours, DecodeToTheColoursWritten) {
   const TBitmap original = Quadrants();
-  const TBitmap b = DecodeJpeg(fixtures::MakeJpeg(original, GetParam().colour, 95, GetParam().progressive));
+  const TBitmap b = DecodeJpeg(fixtures::MakeJpeg(original, GetParam().colour, 95, GetParam().scans));
   ASSERT_EQ(b.Width(), 32);
   for (auto [x, y] : {std::pair{8, 8}, {24, 8}, {8, 24}, {24, 24}}) {
     std::uint32_t want = PixelAt(original, x, y);
@@ -140,11 +175,12 @@ TEST_P(JpegColours, DecodeToTheColoursWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jpeg, JpegColours,
-                         ::testing::Values(ColourCase{"grey", JpegColour::kGrey, false},
-                                           ColourCase{"ycbcr", JpegColour::kYCbCr, false},
-                                           ColourCase{"progressive", JpegColour::kYCbCr, true},
-                                           ColourCase{"cmyk", JpegColour::kCmyk, false},
-                                           ColourCase{"adobe_cmyk", JpegColour::kAdobeCmyk, false}),
+                         ::testing::Values(ColourCase{"grey", JpegColour::kGrey, JpegScans::kOne},
+                                           ColourCase{"ycbcr", JpegColour::kYCbCr, JpegScans::kOne},
+                                           ColourCase{"progressive", JpegColour::kYCbCr, JpegScans::kProgressive},
+                                           ColourCase{"per_component", JpegColour::kYCbCr, JpegScans::kPerComponent},
+                                           ColourCase{"cmyk", JpegColour::kCmyk, JpegScans::kOne},
+                                           ColourCase{"adobe_cmyk", JpegColour::kAdobeCmyk, JpegScans::kOne}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JpegDecoder, ToleratesDamageButNotMissingData) {
@@ -161,7 +197,7 @@ TEST(JpegDecoder, ToleratesDamageButNotMissingData) {
 
   const std::vector<std::uint8_t> half(good.begin(), good.begin() + good.size() / 2);
   const std::vector<std::uint8_t> header_only(good.begin(), good.begin() + 100);
-  const auto progressive = fixtures::MakeJpeg(fixtures::PhotoLike(64, 64), JpegColour::kYCbCr, 90, true);
+  const auto progressive = fixtures::MakeJpeg(fixtures::PhotoLike(64, 64), JpegColour::kYCbCr, 90, JpegScans::kProgressive);
   // Cut inside the second scan's data.
   std::size_t second_scan = 0;
   for (std::size_t i = 0, seen = 0; i + 1 < progressive.size() && !second_scan; ++i) {
@@ -175,6 +211,52 @@ TEST(JpegDecoder, ToleratesDamageButNotMissingData) {
   EXPECT_TRUE(FailsWith([&] { DecodeJpeg(header_only); }, "Cannot read JPEG picture"));
   EXPECT_TRUE(FailsWith([&] { DecodeJpeg(fixtures::MakePng({})); }, "Not a JPEG file"));
   EXPECT_TRUE(FailsWith([&] { DecodeJpeg({}); }, "empty"));
+}
+
+// Where each scan's data ends: the first marker after each SOS but the last
+// (a DHT or the next SOS), and the EOI.
+std::vector<std::size_t> ScanEnds(const std::vector<std::uint8_t>& file) {
+  std::vector<std::size_t> ends;
+  bool in_scan = false;
+  for (std::size_t i = 0; i + 1 < file.size(); ++i) {
+    if (file[i] != 0xFF) continue;
+    const std::uint8_t m = file[i + 1];
+    if (m == 0x00 || (m >= 0xD0 && m <= 0xD7) || m == 0xFF) continue;  // stuffing, RSTn, fill
+    if (in_scan) ends.push_back(i);
+    in_scan = m == 0xDA;
+    if (in_scan) i += 1 + ((file[i + 2] << 8) | file[i + 3]);  // past the SOS header
+  }
+  return ends;
+}
+
+// A file cut cleanly between two scans has no sign of damage but its missing
+// EOI: it must not pass for the complete, coarse picture. Nor may a cut
+// anywhere else before the EOI.
+TEST(JpegDecoder, AFileCutBeforeItsEndMarkerIsIncomplete) {
+  const TBitmap photo = fixtures::PhotoLike(48, 40);
+  for (JpegScans scans : {JpegScans::kOne, JpegScans::kProgressive, JpegScans::kPerComponent}) {
+    SCOPED_TRACE(scans == JpegScans::kOne           ? "one scan"
+                 : scans == JpegScans::kProgressive ? "progressive"
+                                                    : "per component");
+    const auto file = fixtures::MakeJpeg(photo, JpegColour::kYCbCr, 90, scans);
+    const std::vector<std::size_t> ends = ScanEnds(file);
+    ASSERT_EQ(ends.back(), file.size() - 2);  // the EOI
+    auto cut = [&](std::size_t size) {
+      return std::vector<std::uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
+    };
+    for (std::size_t n = 0; n + 1 < ends.size(); ++n) {
+      EXPECT_TRUE(FailsWith([&] { DecodeJpeg(cut(ends[n])); }, "ends before the picture"))
+          << "after " << n + 1 << " of " << ends.size() << " scans";
+      EXPECT_TRUE(FailsWith([&] { MakeThumbnail(cut(ends[n]), u"cut.jpg"); }, "ends before the picture"));
+    }
+    const std::uint8_t sos[] = {0xFF, 0xDA};
+    const auto first_scan = std::search(file.begin(), file.end(), std::begin(sos), std::end(sos));
+    for (std::size_t size = first_scan - file.begin(); size < ends.back(); ++size) {
+      EXPECT_TRUE(FailsWith([&] { DecodeJpeg(cut(size)); }, "Cannot read JPEG picture")) << "cut at " << size;
+    }
+    // Every scan there, only the EOI missing: the whole picture.
+    EXPECT_TRUE(testing::SameBitmap(DecodeJpeg(cut(ends.back())), DecodeJpeg(file)));
+  }
 }
 
 TEST(JpegDecoder, RefusesAbsurdSizesBeforeAllocatingPixels) {

@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Picture, SavesALoadedJpegByteForByte) {
   // A progressive file with odd settings: re-encoding could not give it back.
-  const auto jpeg = fixtures::MakeJpeg(fixtures::PhotoLike(31, 17), fixtures::JpegColour::kYCbCr, 71, true);
+  const auto jpeg = fixtures::MakeJpeg(fixtures::PhotoLike(31, 17), fixtures::JpegColour::kYCbCr, 71,
+                                       fixtures::JpegScans::kProgressive);
   TPicture picture;
   picture.LoadFromBytes(jpeg, u"shot.jpg");
   EXPECT_EQ(picture.SaveToBytes(), jpeg);

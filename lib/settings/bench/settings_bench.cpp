@@ -1,5 +1,7 @@
 // Save and load of a settings file whose 60 slots hold 4 KiB multi-line
-// texts, beside the original way of 61 rewrites through a real file.
+// texts, beside the original way of 61 rewrites through a real file; and of a
+// file with many sections added by hand, where finding a section by name must
+// not cost a walk over all of them.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -88,6 +90,32 @@ void SixtyOneReads(const fs::path& p) {
   for (std::size_t i = 0; i < kSlotCount; ++i) (void)ReadSlotTextFile(ReadFile(p), SlotKeys()[i]);
 }
 
+// Sections added by hand in front of "SETUP", each with one key, then the
+// keys and the 60 entries.
+std::string ManySectionsFile(std::size_t sections, const SettingsValues& values) {
+  std::string f = "\xEF\xBB\xBF";
+  for (std::size_t i = 0; i < sections; ++i) f += "[Section" + std::to_string(i) + "]\r\nkey=value " + std::to_string(i) + "\r\n\r\n";
+  const std::string setup = SaveSettings(std::nullopt, values).file_bytes;
+  return f + setup.substr(3);
+}
+
+void ManySections() {
+  SettingsValues values;
+  values.form1_left = 812;
+  values.style_name = u"Windows10";
+  values.slot_texts[0] = u"hello";
+  std::printf("\n%-34s %10s %10s %14s\n", "many sections", "load (ms)", "save (ms)", "file bytes");
+  for (std::size_t n : {1000u, 10000u, 100000u}) {
+    const std::string file = ManySectionsFile(n, values);
+    const int runs = n >= 100000 ? 3 : 9;
+    const double load_ms = MicrosPerRun(runs, [&] { (void)LoadSettings(file, 0); }) / 1000;
+    const double save_ms = MicrosPerRun(runs, [&] { (void)SaveSettings(file, values); }) / 1000;
+    char label[64];
+    std::snprintf(label, sizeof label, "%zu sections", n);
+    std::printf("%-34s %10.1f %10.1f %14zu\n", label, load_ms, save_ms, file.size());
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -136,5 +164,6 @@ int main() {
   std::printf("%-34s %10.1f %14zu\n", "load, 61 reads through the file", naive_load_us, out.size());
   std::printf("save + write / single write: %.2f; same bytes as the 61 rewrites: %s\n", save_write_us / write_us,
               same ? "yes" : "NO");
+  ManySections();
   return same ? 0 : 1;
 }

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "../tests/reference.h"
 #include "fuzz_input.h"
 #include "vantrel/settings/slot_text.h"
-#include "vantrel/text/case.h"
+#include "vantrel/text/utf.h"
 
 using namespace vantrel::settings;
 
@@ -29,13 +30,15 @@ std::u16string Expected(std::u16string_view text) {
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < clean.size() && clean[i + 1] >= 0xDC00 && clean[i + 1] <= 0xDFFF) ++i;
     else if (c >= 0xD800 && c <= 0xDFFF) clean[i] = 0xFFFD;
   }
-  const Lines lines = SplitLines(clean);
+  // From the rules, not the library's helpers, which the save and load use.
+  namespace ref = vantrel::settings::reference;
+  const auto lines = ref::Split(clean);
   std::u16string value;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!value.empty()) value += u"\r\n";
-    value += i == 0 ? lines[i] : DefuseEntryStart(lines[i]);
+    value += i == 0 ? lines[i] : ref::Defused(lines[i]);
   }
-  return std::u16string(vantrel::text::TrimRightControlAndBlank(value));
+  return ref::TrimEnd(value);
 }
 
 }  // namespace

@@ -75,11 +75,11 @@ void MemIniStore::Parse(std::vector<std::u16string_view> file_lines) {
     if (t.size() >= 2 && t.front() == u'[' && t.back() == u']') {
       const auto name = text::TrimControlAndBlank(t.substr(1, t.size() - 2));
       auto upper = text::Upper(name);
-      if (FindSection(upper)) {
+      if (FindSection(upper) < sections_.size()) {
         current = kNone;  // a duplicate: its lines are skipped up to the next header
       } else {
-        sections_.push_back(Section{std::u16string(name), std::move(upper), {}, {}});
-        current = sections_.size() - 1;
+        current = sections_.size();
+        InsertSection(current, Section{std::u16string(name), std::move(upper), {}, {}});
       }
       continue;
     }
@@ -103,17 +103,21 @@ void MemIniStore::Parse(std::vector<std::u16string_view> file_lines) {
   }
 }
 
-const MemIniStore::Section* MemIniStore::FindSection(std::u16string_view upper) const {
-  for (const auto& s : sections_)
-    if (s.upper == upper) return &s;
-  return nullptr;
+std::size_t MemIniStore::FindSection(const std::u16string& upper) const {
+  const auto it = index_.find(upper);
+  return it == index_.end() ? sections_.size() : it->second;
+}
+
+void MemIniStore::InsertSection(std::size_t at, Section s) {
+  sections_.insert(sections_.begin() + static_cast<std::ptrdiff_t>(at), std::move(s));
+  for (std::size_t i = at; i < sections_.size(); ++i) index_[sections_[i].upper] = i;
 }
 
 std::u16string MemIniStore::ReadString(std::u16string_view section, std::u16string_view key,
                                        std::u16string_view default_value) const {
-  if (const Section* s = FindSection(text::Upper(section))) {
+  if (const std::size_t at = FindSection(text::Upper(section)); at < sections_.size()) {
     const auto upper = text::Upper(key);
-    for (const auto& l : s->lines)
+    for (const auto& l : sections_[at].lines)
       if (l.upper == upper) return l.has_value ? l.value : std::u16string(default_value);
   }
   return std::u16string(default_value);
@@ -129,22 +133,22 @@ std::int32_t MemIniStore::ReadInteger(std::u16string_view section, std::u16strin
 // goes before the section's raw lines, a new section before the section that
 // holds them (there is at most one, the last).
 void MemIniStore::WriteString(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
-  const auto upper_section = text::Upper(section);
-  auto it = std::find_if(sections_.begin(), sections_.end(),
-                         [&](const Section& s) { return s.upper == upper_section; });
-  if (it == sections_.end()) {
-    auto at = (!sections_.empty() && !sections_.back().raw.empty()) ? sections_.end() - 1 : sections_.end();
-    it = sections_.insert(at, Section{detail::WithoutLoneSurrogates(section), upper_section, {}, {}});
+  auto upper_section = text::Upper(section);
+  std::size_t at = FindSection(upper_section);
+  if (at == sections_.size()) {
+    if (!sections_.empty() && !sections_.back().raw.empty()) --at;
+    InsertSection(at, Section{detail::WithoutLoneSurrogates(section), std::move(upper_section), {}, {}});
   }
+  Section& s = sections_[at];
   const auto clean_value = detail::WithoutLoneSurrogates(value);
   const auto upper = text::Upper(key);
-  for (auto& l : it->lines) {
+  for (auto& l : s.lines) {
     if (l.upper != upper) continue;
     l.value = clean_value;
     l.has_value = true;
     return;
   }
-  it->lines.push_back(Line{detail::WithoutLoneSurrogates(key), clean_value, true, upper});
+  s.lines.push_back(Line{detail::WithoutLoneSurrogates(key), clean_value, true, upper});
 }
 
 void MemIniStore::WriteInteger(std::u16string_view section, std::u16string_view key, std::int32_t value) {

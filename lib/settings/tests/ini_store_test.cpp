@@ -57,6 +57,24 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoSectionsAtAll", File({"k=1", "; c"}), "\xEF\xBB\xBF", "k", "?"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Sections are found by name in any case, also after new ones have gone in
+// before the section that holds the entries and moved it.
+TEST(StoreSections, FoundInAnyCaseAfterNewSectionsMovedTheEntries) {
+  MemIniStore store(std::string_view(File({"[A]", "a=1", "[\xC3\x84]", "x=1", "[\xC3\xA4]", "x=2", "[a]", "a=2",
+                                           "[SETUP]", "style_name=s", "list_Edit01=..=t"})));
+  store.WriteString(u"B", u"b", u"1");
+  store.WriteString(u"setup", u"Form1_Top", u"2");
+  store.WriteString(u"c", u"c", u"3");
+  store.WriteString(u"b", u"b", u"4");
+  store.WriteString(u"\u00E4", u"y", u"5");
+  EXPECT_EQ(store.UpdateFile(), File({"[A]", "a=1", "", "[\xC3\x84]", "x=1", "y=5", "", "[B]", "b=4", "", "[c]", "c=3", "",
+                                      "[SETUP]", "style_name=s", "Form1_Top=2", "list_Edit01=..=t", ""}));
+  EXPECT_EQ(store.ReadString(u"\u00E4", u"x", u"?"), u"1");
+  EXPECT_EQ(store.ReadString(u"a", u"a", u"?"), u"1");
+  EXPECT_EQ(store.ReadString(u"Setup", u"style_name", u"?"), u"s");
+  EXPECT_EQ(store.ReadString(u"C", u"c", u"?"), u"3");
+}
+
 TEST(StoreIntegers, ParsesSignedDecimalAndHex) {
   struct Case {
     const char16_t* text;

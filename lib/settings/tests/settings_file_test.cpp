@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 
+#include "reference.h"
 #include "test_util.h"
 #include "vantrel/settings/errors.h"
 #include "vantrel/settings/ini_store.h"
@@ -12,8 +13,6 @@
 
 using namespace vantrel::settings;
 using vantrel::settings::testing::File;
-using vantrel::settings::testing::ReferenceRead;
-using vantrel::settings::testing::ReferenceWrite;
 using vantrel::settings::testing::Utf8;
 using vantrel::text::FromUtf8;
 
@@ -246,30 +245,34 @@ TEST(SettingsFile, HandEditedKeysAreReadAndRewritten) {
   EXPECT_EQ(Lines(saved.begin(), saved.begin() + 3), (Lines{u"[SETUP]", u"STYLE_NAME=Aqua", u"Form1_Left=756"}));
 }
 
-// The original save: 61 rewrites, each parsing the bytes the step before wrote.
-std::string NaiveSave(std::optional<std::string_view> file, const SettingsValues& v) {
-  MemIniStore store(file);
+// The original save, from the rules alone: 61 rewrites, each reading the
+// bytes the step before wrote.
+std::string NaiveSave(const std::optional<std::string>& file, const SettingsValues& v) {
+  namespace ref = vantrel::settings::reference;
+  ref::Store store(file);
   store.WriteInteger(u"SETUP", u"Form1_Left", v.form1_left);
   store.WriteInteger(u"SETUP", u"Form1_Top", v.form1_top);
   store.WriteString(u"SETUP", u"style_name", v.style_name);
   store.WriteInteger(u"SETUP", u"image_kind_ItemIndex", v.image_kind_item_index);
   std::string bytes = store.UpdateFile();
   for (std::size_t i = 0; i < kSlotCount; ++i)
-    bytes = LinesToBytes(ReferenceWrite(LinesFromBytes(bytes), SlotKeys()[i], v.slot_texts[i]));
+    bytes = ref::Write(ref::WriteEntry(ref::Read(bytes), ref::Slots()[i], v.slot_texts[i]));
   return bytes;
 }
 
-// The original load: the store's reads and write-back, then 60 reads of the file.
-LoadResult NaiveLoad(std::optional<std::string_view> file, std::int32_t left) {
+// The original load, from the rules alone: the store's reads and write-back,
+// then 60 reads of the file.
+LoadResult NaiveLoad(const std::optional<std::string>& file, std::int32_t left) {
+  namespace ref = vantrel::settings::reference;
   LoadResult r;
-  MemIniStore store(file);
+  const ref::Store store(file);
   r.values.form1_left = store.ReadInteger(u"SETUP", u"Form1_Left", left);
   r.values.form1_top = store.ReadInteger(u"SETUP", u"Form1_Top", 15);
   r.values.style_name = store.ReadString(u"SETUP", u"style_name", u"Windows");
   r.values.image_kind_item_index = store.ReadInteger(u"SETUP", u"image_kind_ItemIndex", 0);
   r.write_back = store.UpdateFile();
   for (std::size_t i = 0; i < kSlotCount; ++i)
-    r.values.slot_texts[i] = ReferenceRead(LinesFromBytes(r.write_back), SlotKeys()[i]);
+    r.values.slot_texts[i] = ref::ReadEntry(ref::Read(r.write_back), ref::Slots()[i]);
   return r;
 }
 
@@ -283,7 +286,8 @@ class RandomSettings {
         "[SETUP]", "[setup]", "[Other]", "[x]", "", " ", "\t", ";c", "style_name=Windows10", "Form1_Left=7",
         " form1_top = -3 ", "image_kind_ItemIndex=$1F", "k=v", "valueless", "list_Edit01=..=a", "LIST_EDIT02=..=",
         "data_Edit30=..=z", "data_Edit29=..=", "  list_Edit03 = ..=q", "a=..=b", "two words=..=",
-        std::string(45, 'k') + "=..=g", std::string(39, 'k') + "=..=", "=..=", "\xE7\x9B\xA3=..=\xE5\x89\xAA",
+        std::string(45, 'k') + "=..=g", std::string(39, 'k') + "=..=", "=..=", std::string(38, 'k') + "=..=i",
+        std::string(48, 'k') + "=..=j", std::string(49, 'k') + "=..=", "\xE7\x9B\xA3=..=\xE5\x89\xAA",
         "list_Edit01=..=dup", "[SETUP] ", "x=\xF0\x9F\x93\x8B"};
     static const char* breaks[] = {"\r\n", "\r", "\n"};
     std::string f = Pick(3) ? "\xEF\xBB\xBF" : "";
@@ -301,7 +305,8 @@ class RandomSettings {
   std::u16string Text() {
     static const std::vector<std::u16string> parts = {
         u"", u"hello", u" ", u"\t", u"[SETUP]", u";x", u"a=..=b", u"list_Edit05=..=x", u"  k = v", u"\u76E3",
-        u"\U0001F4CB", std::u16string(1, char16_t(0xD800)), u"[x]", std::u16string(44, u'q') + u"=..="};
+        u"\U0001F4CB", std::u16string(1, char16_t(0xD800)), u"[x]", std::u16string(44, u'q') + u"=..=",
+        std::u16string(38, u'q') + u"=..=", std::u16string(48, u'q') + u"=..=", std::u16string(49, u'q') + u"=..="};
     static const std::u16string breaks[] = {u"\r\n", u"\r", u"\n"};
     std::u16string t;
     const unsigned n = Pick(3) == 0 ? 0 : Pick(6);
@@ -336,10 +341,10 @@ TEST(SettingsFile, FastSaveAndLoadMatchThe61StepRewrite) {
     const std::optional<std::string_view> view = file ? std::optional<std::string_view>(*file) : std::nullopt;
     const auto fast = SaveSettings(view, v);
     ASSERT_FALSE(fast.error);
-    ASSERT_EQ(fast.file_bytes, NaiveSave(view, v)) << "case " << i;
+    ASSERT_EQ(fast.file_bytes, NaiveSave(file, v)) << "case " << i;
 
     const auto load = LoadSettings(view, 5);
-    const auto naive = NaiveLoad(view, 5);
+    const auto naive = NaiveLoad(file, 5);
     ASSERT_EQ(load.write_back, naive.write_back) << "case " << i;
     ASSERT_EQ(load.values.slot_texts, naive.values.slot_texts) << "case " << i;
     ASSERT_EQ(load.values.form1_left, naive.values.form1_left);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "reference.h"
 #include "test_util.h"
 #include "vantrel/settings/errors.h"
 #include "vantrel/settings/slot_text.h"
@@ -171,8 +172,7 @@ TEST(Lines, SplittingAndBytes) {
 
 namespace {
 
-using vantrel::settings::testing::ReferenceRead;
-using vantrel::settings::testing::ReferenceWrite;
+namespace ref = vantrel::settings::reference;
 
 // Many writer calls at once must give what the calls one after another give,
 // for keys given twice and for keys whose entry lines fail the writer's test
@@ -194,10 +194,10 @@ TEST(ManyEntries, EqualTheCallsOneByOne) {
   for (const auto& keys : key_sets) {
     for (const auto& file : files) {
       Lines expected = file;
-      for (std::size_t k = 0; k < keys.size(); ++k) expected = ReferenceWrite(expected, keys[k], texts[k]);
+      for (std::size_t k = 0; k < keys.size(); ++k) expected = ref::WriteEntry(expected, std::u16string(keys[k]), texts[k]);
       EXPECT_EQ(WriteSlotTexts(file, keys, texts), expected);
       const auto read = ReadSlotTexts(expected, keys);
-      for (std::size_t k = 0; k < keys.size(); ++k) EXPECT_EQ(read[k], ReferenceRead(expected, keys[k]));
+      for (std::size_t k = 0; k < keys.size(); ++k) EXPECT_EQ(read[k], ref::ReadEntry(expected, std::u16string(keys[k])));
     }
   }
 }

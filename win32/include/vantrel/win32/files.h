@@ -10,8 +10,10 @@ namespace vantrel::win32 {
 // The file's bytes; nullopt when no file exists there (a folder counts as none).
 std::optional<std::string> ReadWholeFile(const std::u16string& path);
 
-// Writes the bytes to a new file beside `path`, flushes it, then moves it over
-// `path` in one step: the file is always either the old or the new one.
+// Writes the bytes to a new file beside `path`, flushes it, then puts it in
+// the old file's place in one step, keeping the old file's attributes: the
+// file is always either the old or the new one. A replace that another
+// program's open handle blocks is tried again for about a second.
 void ReplaceFileAtomically(const std::u16string& path, const std::string& bytes);
 
 std::u16string FullPath(const std::u16string& path);

@@ -43,4 +43,12 @@ class TBitmap {
   PixelBuffer pixels_;
 };
 
+// A bitmap from 32-bit pixels as GetDIBits gives them for a top-down BI_RGB
+// DIB: B, G, R, A, rows top to bottom, stride 4 * width. GDI leaves the fourth
+// byte 0 in most such bitmaps (a screenshot on the clipboard), so when every
+// fourth byte is 0 the picture is taken as opaque, as the BMP decoder does;
+// otherwise alpha is kept as given. Throws PictureError for a size beyond the
+// limits or a span shorter than the pixels.
+TBitmap BitmapFromDib32(std::span<const std::uint8_t> bgra, int width, int height);
+
 }  // namespace vantrel::picture

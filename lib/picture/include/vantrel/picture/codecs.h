@@ -15,12 +15,14 @@ using Bytes = std::span<const std::uint8_t>;
 
 // 1, 4, 8, 16, 24 and 32 bits; palettes; bottom-up and top-down; core, info,
 // V2 to V5 headers; BI_RGB, BI_BITFIELDS, BI_RLE8, BI_RLE4. A 32-bit BI_RGB
-// picture whose fourth bytes are all 0 is taken as opaque. A width or height
-// of 0 gives an empty bitmap, not an error.
+// picture whose fourth bytes are all 0 is taken as opaque; an alpha mask's
+// values are taken as they are. A width or height of 0 gives an empty bitmap,
+// not an error.
 TBitmap DecodeBmp(Bytes data);
 // Grey, YCbCr, RGB, CMYK and YCCK (Adobe-inverted CMYK included).
 // Corrupt-data warnings are tolerated; data that ends before the pixels do is
-// an error.
+// an error, and so is a multi-scan (progressive) file that ends without its
+// end marker before all its scans.
 TBitmap DecodeJpeg(Bytes data);
 // Every colour type and depth, palettes with tRNS, interlaced or not.
 TBitmap DecodePng(Bytes data);
@@ -28,8 +30,9 @@ TBitmap DecodePng(Bytes data);
 // transparent colour, are transparent.
 TBitmap DecodeGif(Bytes data);
 
-// BITMAPINFOHEADER, bottom-up, BI_RGB: 24 bits when the bitmap is opaque,
-// 32 bits (alpha in the fourth byte) when it is not.
+// Bottom-up. Opaque: BITMAPINFOHEADER, 24 bits, BI_RGB. Otherwise:
+// BITMAPV5HEADER, 32 bits, BI_BITFIELDS with an alpha mask (sRGB), so that
+// alpha reads back as written, a fully transparent picture included.
 std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap);
 // Baseline (not progressive) YCbCr with three components, 2x2 chroma
 // subsampling, at `quality` 1..100. Alpha is dropped.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "vantrel/settings/string_list.h"
@@ -62,10 +63,15 @@ class MemIniStore {
   };
 
   void Parse(std::vector<std::u16string_view> file_lines);
-  const Section* FindSection(std::u16string_view upper) const;
+  // The section's position in sections_, or sections_.size() when missing.
+  std::size_t FindSection(const std::u16string& upper) const;
+  void InsertSection(std::size_t at, Section s);
 
   std::unique_ptr<detail::Arena> arena_;  // the text that raw lines view
   std::vector<Section> sections_;
+  // Position in sections_ by upper-cased name: a file may hold any number of
+  // sections added by hand, and each header is looked up once.
+  std::unordered_map<std::u16string, std::size_t> index_;
 };
 
 // The store's reading of an integer value: optional sign, then decimal digits,
