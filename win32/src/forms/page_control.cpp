@@ -83,7 +83,8 @@ LRESULT TPageControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEMOVE: {
       TCHITTESTINFO hit{{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, 0};
       const int index = static_cast<int>(::SendMessageW(Handle(), TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-      if (hotTab_ < 0 && index >= 0) {
+      if (index >= 0) {
+        // Asked anew on every move: the tab control's own handling may end a request.
         TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, Handle(), 0};
         ::TrackMouseEvent(&tme);
       }
