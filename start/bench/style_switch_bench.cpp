@@ -65,7 +65,10 @@ double Median(std::vector<double> values) {
 int main() {
   TApplication app;
   app.Initialize();
+  // The first use inflates and parses the whole collection.
+  const auto loadStart = Clock::now();
   TStyleManager::TrySetStyle(u"Windows10", false);
+  const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
   app.CreateForm(Form1);
   app.CreateForm(Form2);
   HWND main = Form1->Handle();
@@ -108,7 +111,8 @@ int main() {
   const bool sameWindows = WindowsOf(main) == before;
   const long long memoryGrowth = static_cast<long long>(WorkingSet()) - static_cast<long long>(memoryAfterFirstRound);
   const long long gdiGrowth = static_cast<long long>(GdiObjects()) - static_cast<long long>(gdiAfterFirstRound);
-  std::printf("styles: %zu, switches: %zu (%d rounds)\n", names.size(), times.size(), kRounds);
+  std::printf("styles: %zu, loaded in %.1f ms; switches: %zu (%d rounds)\n", names.size(), loadMs, times.size(),
+              kRounds);
   std::printf("switch, median: %.1f ms (the call %.1f ms, the repaint the rest)   slowest: %.1f ms (%s)\n",
               Median(times), Median(applyMs), slowestMs, slowest.c_str());
   std::printf("windows: %zu, the same before and after: %s\n", before.size(), sameWindows ? "yes" : "NO");

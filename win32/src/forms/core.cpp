@@ -24,6 +24,14 @@ std::unordered_map<HWND, TControl*>& Registry() {
   return map;
 }
 
+// The system class's own procedure of each window that a control subclasses; it outlives
+// the control when something subclassed the window after it, until the window goes.
+// (comctl32's SetWindowSubclass would look its data up in a window property at every message.)
+std::unordered_map<HWND, WNDPROC>& SystemProcs() {
+  static std::unordered_map<HWND, WNDPROC> map;
+  return map;
+}
+
 }  // namespace
 
 void Guarded(const std::function<void()>& fn) noexcept {
@@ -74,13 +82,18 @@ TControl::~TControl() {
   }
   if (hwnd_) {
     Registry().erase(hwnd_.get());
-    if (subclassed_) ::RemoveWindowSubclass(hwnd_.get(), &TControl::SubclassProc, 1);
     if (TForm* form = parent_ ? ParentForm() : nullptr; form && form->TooltipHandle() && hintRegistered_) {
       TOOLINFOW ti{};
       ti.cbSize = sizeof ti;
       ti.hwnd = ::GetParent(hwnd_.get());
       ti.uId = reinterpret_cast<UINT_PTR>(hwnd_.get());
       ::SendMessageW(form->TooltipHandle(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    }
+    // The class's own procedure back, unless another subclass stands above ours now: then
+    // ours stays in the chain and passes everything on.
+    if (subclassed_ && ::GetWindowLongPtrW(hwnd_.get(), GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&SubclassProc)) {
+      ::SetWindowLongPtrW(hwnd_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SystemProcs()[hwnd_.get()]));
+      SystemProcs().erase(hwnd_.get());
     }
   }
 }
@@ -109,7 +122,8 @@ void TControl::SetParent(TControl* parent) {
   if (spec.subclass) {
     hwnd_.reset(hwnd);
     Registry()[hwnd] = this;
-    ::SetWindowSubclass(hwnd, &TControl::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    SystemProcs()[hwnd] = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TControl::SubclassProc)));
     subclassed_ = true;
   }
   SendFont(FALSE);
@@ -129,15 +143,20 @@ LRESULT CALLBACK TControl::ClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
   }
   TControl* self = FromHandle(hwnd);
   if (!self) return ::DefWindowProcW(hwnd, msg, wp, lp);
-  return self->RouteGuarded(msg, wp, lp, &::DefWindowProcW);
+  return self->RouteGuarded(msg, wp, lp);
 }
 
-LRESULT CALLBACK TControl::SubclassProc(HWND, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
-  return reinterpret_cast<TControl*>(ref)->RouteGuarded(msg, wp, lp, &::DefSubclassProc);
+LRESULT CALLBACK TControl::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (TControl* self = FromHandle(hwnd)) return self->RouteGuarded(msg, wp, lp);
+  // The control is gone, the window not yet.
+  const auto it = SystemProcs().find(hwnd);
+  if (it == SystemProcs().end()) return ::DefWindowProcW(hwnd, msg, wp, lp);
+  const WNDPROC proc = it->second;
+  if (msg == WM_NCDESTROY) SystemProcs().erase(it);
+  return ::CallWindowProcW(proc, hwnd, msg, wp, lp);
 }
 
-LRESULT TControl::RouteGuarded(UINT msg, WPARAM wp, LPARAM lp, LRESULT(CALLBACK* fallback)(HWND, UINT, WPARAM, LPARAM)) {
-  HWND hwnd = hwnd_.get();
+LRESULT TControl::RouteGuarded(UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result = 0;
   bool handled = false;
   Guarded([&] {
@@ -145,15 +164,15 @@ LRESULT TControl::RouteGuarded(UINT msg, WPARAM wp, LPARAM lp, LRESULT(CALLBACK*
     handled = true;
   });
   // A handler that failed leaves the message to Windows.
-  return handled ? result : fallback(hwnd, msg, wp, lp);
+  return handled ? result : DefaultHandler(msg, wp, lp);
 }
 
 LRESULT TControl::Route(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCDESTROY) {
     HWND hwnd = hwnd_.get();
     Registry().erase(hwnd);
-    if (subclassed_) ::RemoveWindowSubclass(hwnd, &TControl::SubclassProc, 1);
-    LRESULT r = subclassed_ ? ::DefSubclassProc(hwnd, msg, wp, lp) : ::DefWindowProcW(hwnd, msg, wp, lp);
+    LRESULT r = DefaultHandler(msg, wp, lp);
+    SystemProcs().erase(hwnd);
     hwnd_.release();
     subclassed_ = false;
     return r;
@@ -198,7 +217,10 @@ bool TControl::ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 }
 
 LRESULT TControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {
-  return subclassed_ ? ::DefSubclassProc(hwnd_.get(), msg, wp, lp) : ::DefWindowProcW(hwnd_.get(), msg, wp, lp);
+  if (!subclassed_) return ::DefWindowProcW(hwnd_.get(), msg, wp, lp);
+  const auto it = SystemProcs().find(hwnd_.get());
+  return it == SystemProcs().end() ? ::DefWindowProcW(hwnd_.get(), msg, wp, lp)
+                                   : ::CallWindowProcW(it->second, hwnd_.get(), msg, wp, lp);
 }
 
 LRESULT TControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

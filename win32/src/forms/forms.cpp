@@ -61,7 +61,9 @@ void UseDarkTitleBar(HWND hwnd, bool dark) {
   if (!fn) return;
   BOOL value = dark ? TRUE : FALSE;
   constexpr DWORD kImmersiveDarkMode = 20;
-  fn(hwnd, kImmersiveDarkMode, &value, sizeof value);
+  constexpr DWORD kImmersiveDarkModeBefore20H1 = 19;  // Windows 10 1809 to 1909
+  if (FAILED(fn(hwnd, kImmersiveDarkMode, &value, sizeof value)))
+    fn(hwnd, kImmersiveDarkModeBefore20H1, &value, sizeof value);
 }
 
 std::u16string ModulePath() {

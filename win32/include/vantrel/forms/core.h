@@ -189,9 +189,9 @@ class TControl : public TComponent {
  private:
   friend class TForm;
   static LRESULT CALLBACK ClassProc(HWND, UINT, WPARAM, LPARAM);
-  static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT Route(UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT RouteGuarded(UINT msg, WPARAM wp, LPARAM lp, LRESULT(CALLBACK* fallback)(HWND, UINT, WPARAM, LPARAM));
+  LRESULT RouteGuarded(UINT msg, WPARAM wp, LPARAM lp);
   bool ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
   void RegisterHint();
   void SendFont(BOOL redraw);
