@@ -27,6 +27,7 @@ struct Look {
     std::uint32_t buttonPressed, buttonPressedBorder;
     std::uint32_t tab, tabHot;
     std::uint32_t fieldBorder, fieldFocusedBorder;
+    std::uint32_t list;
 };
 
 struct StateCase {
@@ -50,6 +51,29 @@ bool Focus(HWND control) {
     for (int attempt = 0; attempt < 3; ++attempt)
         if (FocusByClick(control)) return true;
     return false;
+}
+
+// The drop-down list that the process shows (a top-level ComboLBox), or null.
+HWND VisibleListOf(DWORD pid) {
+    struct Search {
+        DWORD pid;
+        HWND found = nullptr;
+    } search{pid};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            wchar_t cls[32] = {};
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            GetClassNameW(w, cls, 32);
+            if (owner == s->pid && IsWindowVisible(w) && std::wstring(cls) == L"ComboLBox") {
+                s->found = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 POINT CentreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
@@ -129,16 +153,29 @@ TEST_P(StyleStates, ButtonsTabsAndFieldsShowHoverPressAndFocus) {
     ASSERT_TRUE(Focus(edit2));
     EXPECT_TRUE(Shows(e1, 0, (e1.bottom - e1.top) / 2, l.fieldBorder, "field frame after the focus left"));
     EXPECT_TRUE(Shows(e2, 0, (e2.bottom - e2.top) / 2, l.fieldFocusedBorder, "newly focused field frame"));
+
+    // The style list dropped down: its entries stand on the style's list colour.
+    HWND combo = FindControl(app.window(), ids::kStyleName);
+    ASSERT_NE(combo, nullptr);
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND dropped = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (dropped = VisibleListOf(app.process().pid())) != nullptr; }, 2s));
+    RECT list;
+    GetClientRect(dropped, &list);
+    MapWindowPoints(dropped, nullptr, reinterpret_cast<POINT*>(&list), 2);
+    // Between the entries' names and the scroll bar.
+    EXPECT_TRUE(Shows(list, (list.right - list.left) - 4, (list.bottom - list.top) / 2, l.list, "drop-down list"));
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Style, StyleStates,
     ::testing::Values(StateCase{"Windows10",
                                 {0xE1E1E1, 0xADADAD, 0xE5F1FB, 0x0078D7, 0xCCE4F7, 0x005499, 0xF0F0F0, 0xD8EAF9,
-                                 0x7A7A7A, 0x0078D7}},
+                                 0x7A7A7A, 0x0078D7, 0xFFFFFF}},
                       StateCase{"Windows10 Dark",
                                 {0x333333, 0x4A4A4A, 0x454545, 0x858585, 0x666666, 0x0078D7, 0x2B2B2B, 0x3A3A3A,
-                                 0x6B6B6B, 0x0078D7}}),
+                                 0x6B6B6B, 0x0078D7, 0x2B2B2B}}),
     [](const auto& info) { return std::string(info.index == 0 ? "Light" : "Dark"); });
 
 }  // namespace
