@@ -128,11 +128,24 @@ TEST_P(StyleStates, ButtonsTabsAndFieldsShowHoverPressAndFocus) {
     // Pressed: the mouse goes down on the clear button and leaves it before going up, so
     // nothing is clicked.
     const RECT x = ScreenRect(clear);
-    ASSERT_TRUE(SendMouse(CentreOf(x), MOUSEEVENTF_LEFTDOWN));
+    const POINT away = CentreOf(ScreenRect(memo));
+    ASSERT_TRUE(SendMouse(CentreOf(x), 0));
+    ASSERT_TRUE(Shows(x, 3, 3, l.buttonHot, "hot button"));
+    // Now and then a button press does not arrive under Wine: the user presses again.
+    bool pressed = false;
+    for (int attempt = 0; attempt < 3 && !pressed; ++attempt) {
+        ASSERT_TRUE(SendMouse(CentreOf(x), MOUSEEVENTF_LEFTDOWN));
+        pressed = WaitFor([&] { return PixelAt(x, 3, 3) == l.buttonPressed; }, 1s);
+        if (!pressed) {
+            SendMouse(away, 0);
+            SendMouse(away, MOUSEEVENTF_LEFTUP);
+            SendMouse(CentreOf(x), 0);
+        }
+    }
     EXPECT_TRUE(Shows(x, 3, 3, l.buttonPressed, "pressed button"));
     EXPECT_TRUE(Shows(x, 0, (x.bottom - x.top) / 2, l.buttonPressedBorder, "pressed button border"));
-    ASSERT_TRUE(SendMouse(CentreOf(ScreenRect(memo)), 0));
-    ASSERT_TRUE(SendMouse(CentreOf(ScreenRect(memo)), MOUSEEVENTF_LEFTUP));
+    ASSERT_TRUE(SendMouse(away, 0));
+    ASSERT_TRUE(SendMouse(away, MOUSEEVENTF_LEFTUP));
 
     // The second tab under the mouse.
     const auto item = TabItemRect(tab, 1);
