@@ -56,16 +56,3 @@ function(vantrel_benchmark name)
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
-
-# vantrel_wine_test(NAME PROGRAM_TARGET): runs a Windows test program in a Wine environment of
-# its own (scripts/wine-env), which a ctest fixture brings up and takes down around it.
-function(vantrel_wine_test name target)
-  set(wine_env ${PROJECT_SOURCE_DIR}/scripts/wine-env)
-  set(wine_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}-wine)
-  add_test(NAME ${name}.wine.up COMMAND ${wine_env} up ${wine_dir})
-  add_test(NAME ${name} COMMAND ${wine_env} run ${wine_dir} $<TARGET_FILE:${target}>)
-  add_test(NAME ${name}.wine.down COMMAND ${wine_env} down ${wine_dir})
-  set_tests_properties(${name}.wine.up PROPERTIES FIXTURES_SETUP ${name}_wine TIMEOUT 180)
-  set_tests_properties(${name}.wine.down PROPERTIES FIXTURES_CLEANUP ${name}_wine TIMEOUT 60)
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_wine TIMEOUT 120)
-endfunction()

@@ -4,8 +4,8 @@
 
 #include "build_label.h"
 #include "vantrel/layout/main_layout.h"
+#include "vantrel/layout/placement.h"
 #include "vantrel/settings/settings_file.h"
-#include "vantrel/text/utf.h"
 #include "vantrel/win32/files.h"
 #include "vantrel/win32/wide.h"
 
@@ -79,8 +79,7 @@ TForm1::TForm1(TComponent* owner)
   ShowHint = true;
   SetCaption(u"Orvane");
   BuildLayout();
-  SetFormLeft(layout::kDesignLeft);
-  SetFormTop(layout::kDesignTop);
+  SetFormPlace(layout::kDesignLeft, layout::kDesignTop);
   PageControl1->SetActivePage(TabSheet1);
   formActivated = false;
   OnCreate = [this](TObject* s) { FormCreate(s); };
@@ -177,8 +176,7 @@ void TForm1::LoadSettings(const std::u16string& path) {
     settings::LoadResult loaded = settings::LoadSettings(win32::ReadWholeFile(path), FormLeft());
     if (loaded.error) throw Exception(*loaded.error);
     const settings::SettingsValues& v = loaded.values;
-    SetFormLeft(v.form1_left);
-    SetFormTop(v.form1_top);
+    PlaceAsStored(v.form1_left, v.form1_top);
     style_name->SetText(v.style_name);
     style_name2->SetText(style_name->Text());
     image_kind->SetItemIndex(v.image_kind_item_index);
@@ -188,10 +186,17 @@ void TForm1::LoadSettings(const std::u16string& path) {
     settingsState = SettingsState::Loaded;
   } catch (const std::exception& e) {
     settingsState = SettingsState::LoadFailed;
-    const Exception* own = dynamic_cast<const Exception*>(&e);
-    throw Exception((own ? own->Message() : text::FromUtf8(e.what())) +
+    throw Exception(MessageOf(e) +
                     u"\n\n設定檔載入失敗：本次執行不會儲存設定，原有的設定檔保持不變。");
   }
+}
+
+void TForm1::PlaceAsStored(int left, int top) {
+  std::vector<layout::ScreenRect> areas;
+  for (const RECT& r : MonitorWorkAreas()) areas.push_back({r.left, r.top, r.right, r.bottom});
+  const SIZE size = FormSize();
+  const layout::ScreenPoint place = layout::StartPlace({left, top}, size.cx, size.cy, areas);
+  SetFormPlace(place.x, place.y);
 }
 
 void TForm1::SaveSettings(const std::u16string& path) {

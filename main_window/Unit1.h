@@ -45,6 +45,8 @@ class TForm1 : public forms::TForm {
   void BuildLayout();
   // The 60 slot fields in the order they were made: list_Edit01 ... data_Edit30.
   std::vector<forms::TCustomEdit*> SlotFields() const;
+  // The stored place where a monitor shows it, the designed place where none does.
+  void PlaceAsStored(int left, int top);
 
   std::u16string lastClipboardText;
   std::uint32_t lastClipboardSeq = 0;

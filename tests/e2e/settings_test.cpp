@@ -58,8 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                  kDesignedLeft, 100, 0},
         LoadCase{"LeftThatIsNoNumber", SetupSection({kStyle, "Form1_Left=abc"}),
                  SetupSection({kStyle, "Form1_Left=abc"}), kDesignedLeft, kDefaultTop, 0},
+        // On no monitor: the designed place, where the user can reach the window.
         LoadCase{"FarOffTheScreen", SetupSection({kStyle, "Form1_Left=-5000"}),
-                 SetupSection({kStyle, "Form1_Left=-5000"}), -5000, kDefaultTop, 0},
+                 SetupSection({kStyle, "Form1_Left=-5000"}), kDesignedLeft, 166, 0},
         LoadCase{"PictureFormatBmp", SetupSection({kStyle, "image_kind_ItemIndex=2"}),
                  SetupSection({kStyle, "image_kind_ItemIndex=2"}), kDesignedLeft, kDefaultTop, 2},
         LoadCase{"PictureFormatThatNamesNoEntry", SetupSection({kStyle, "image_kind_ItemIndex=7"}),

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,21 @@ bool SendMouse(POINT at, DWORD flags) {
     in.mi.dy = (at.y * 65535 + h / 2) / (h - 1);
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
     return SendInput(1, &in, sizeof in) == 1;
+}
+
+// Now and then a mouse move does not arrive under Wine: the user moves it again.
+bool MoveMouse(POINT to) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!SendMouse(to, 0)) return false;
+        if (WaitFor(
+                [&] {
+                    POINT at{};
+                    return GetCursorPos(&at) && std::abs(at.x - to.x) <= 1 && std::abs(at.y - to.y) <= 1;
+                },
+                500ms))
+            return true;
+    }
+    return false;
 }
 
 // A click into a field now and then does not arrive under Wine: the user clicks again.
@@ -119,17 +135,17 @@ TEST_P(StyleStates, ButtonsTabsAndFieldsShowHoverPressAndFocus) {
     // At rest, then under the mouse, then away again.
     EXPECT_TRUE(Shows(b, 3, 3, l.button, "button"));
     EXPECT_TRUE(Shows(b, 0, midY, l.buttonBorder, "button border"));
-    ASSERT_TRUE(SendMouse(CentreOf(b), 0));
+    ASSERT_TRUE(MoveMouse(CentreOf(b)));
     EXPECT_TRUE(Shows(b, 3, 3, l.buttonHot, "hot button"));
     EXPECT_TRUE(Shows(b, 0, midY, l.buttonHotBorder, "hot button border"));
-    ASSERT_TRUE(SendMouse(CentreOf(ScreenRect(memo)), 0));
+    ASSERT_TRUE(MoveMouse(CentreOf(ScreenRect(memo))));
     EXPECT_TRUE(Shows(b, 3, 3, l.button, "button after the mouse left"));
 
     // Pressed: the mouse goes down on the clear button and leaves it before going up, so
     // nothing is clicked.
     const RECT x = ScreenRect(clear);
     const POINT away = CentreOf(ScreenRect(memo));
-    ASSERT_TRUE(SendMouse(CentreOf(x), 0));
+    ASSERT_TRUE(MoveMouse(CentreOf(x)));
     ASSERT_TRUE(Shows(x, 3, 3, l.buttonHot, "hot button"));
     // Now and then a button press does not arrive under Wine: the user presses again.
     bool pressed = false;
@@ -137,14 +153,14 @@ TEST_P(StyleStates, ButtonsTabsAndFieldsShowHoverPressAndFocus) {
         ASSERT_TRUE(SendMouse(CentreOf(x), MOUSEEVENTF_LEFTDOWN));
         pressed = WaitFor([&] { return PixelAt(x, 3, 3) == l.buttonPressed; }, 1s);
         if (!pressed) {
-            SendMouse(away, 0);
+            MoveMouse(away);
             SendMouse(away, MOUSEEVENTF_LEFTUP);
-            SendMouse(CentreOf(x), 0);
+            MoveMouse(CentreOf(x));
         }
     }
     EXPECT_TRUE(Shows(x, 3, 3, l.buttonPressed, "pressed button"));
     EXPECT_TRUE(Shows(x, 0, (x.bottom - x.top) / 2, l.buttonPressedBorder, "pressed button border"));
-    ASSERT_TRUE(SendMouse(away, 0));
+    ASSERT_TRUE(MoveMouse(away));
     ASSERT_TRUE(SendMouse(away, MOUSEEVENTF_LEFTUP));
 
     // The second tab under the mouse.
@@ -153,9 +169,13 @@ TEST_P(StyleStates, ButtonsTabsAndFieldsShowHoverPressAndFocus) {
     RECT t = *item;
     MapWindowPoints(tab, nullptr, reinterpret_cast<POINT*>(&t), 2);
     EXPECT_TRUE(Shows(t, 4, (t.bottom - t.top) / 2, l.tab, "tab"));
-    ASSERT_TRUE(SendMouse(CentreOf(t), 0));
+    ASSERT_TRUE(MoveMouse(CentreOf(t)));
     EXPECT_TRUE(Shows(t, 4, (t.bottom - t.top) / 2, l.tabHot, "hot tab"));
-    ASSERT_TRUE(SendMouse(CentreOf(ScreenRect(memo)), 0));
+    // Away, and on over the footer as a hand does: the tab control learns it was left.
+    POINT footer = CentreOf(ScreenRect(memo));
+    ASSERT_TRUE(MoveMouse(footer));
+    footer.x += 10;
+    ASSERT_TRUE(MoveMouse(footer));
     EXPECT_TRUE(Shows(t, 4, (t.bottom - t.top) / 2, l.tab, "tab after the mouse left"));
 
     // The focused field's frame; the others keep theirs.

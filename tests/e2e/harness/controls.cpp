@@ -117,9 +117,11 @@ bool ClickAt(HWND control) {
         in.mi.dx = (p.x * 65535 + w / 2) / (w - 1);
         in.mi.dy = (p.y * 65535 + h / 2) / (h - 1);
     }
+    // The press and the release carry the place too: under Wine a press sent right after a
+    // move may land where the pointer was before it.
     inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
     return Send(inputs);
 }
 

@@ -40,7 +40,7 @@ LRESULT TButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 bool TButton::Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
-    if (OnClick) OnClick(this);
+    Fire(OnClick, this);
     result = 0;
     return true;
   }

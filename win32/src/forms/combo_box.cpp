@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "gdi_cache.h"
 #include "painting.h"
@@ -10,6 +11,13 @@
 #include "vantrel/win32/wide.h"
 
 namespace vantrel::forms {
+
+namespace {
+
+// The combo box whose pick is being announced (CBN_SELCHANGE), if any.
+const TComboBox* picked = nullptr;
+
+}  // namespace
 
 using vantrel::win32::PaintDc;
 using vantrel::win32::SelectGuard;
@@ -119,7 +127,13 @@ void TComboBox::SetItemIndex(int index) {
   --programmatic_;
 }
 
-std::u16string TComboBox::Text() const { return Handle() ? WindowText() : text_; }
+std::u16string TComboBox::Text() const {
+  if (picked == this) {
+    // The user's pick is announced before the field shows it.
+    if (int index = ItemIndex(); index >= 0) return Items(index);
+  }
+  return Handle() ? WindowText() : text_;
+}
 
 void TComboBox::SetText(const std::u16string& text) {
   ++programmatic_;
@@ -145,19 +159,18 @@ bool TComboBox::Notify(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
     result = ControlColours(reinterpret_cast<HDC>(wp), c.listText, c.list);
     return true;
   }
-  if (msg == WM_COMMAND) {
-    WORD code = HIWORD(wp);
-    // The frame shows the focus.
-    if (code == CBN_SETFOCUS || code == CBN_KILLFOCUS) ::InvalidateRect(Handle(), nullptr, FALSE);
-    if ((code == CBN_SELCHANGE || code == CBN_EDITCHANGE) && programmatic_ == 0) {
-      if (OnChange) OnChange(this);
-    }
-    if (code == CBN_SELCHANGE || code == CBN_EDITCHANGE || code == CBN_EDITUPDATE) {
-      result = 0;
-      return true;
-    }
+  if (msg != WM_COMMAND) return false;
+  const WORD code = HIWORD(wp);
+  // The frame shows the focus.
+  if (code == CBN_SETFOCUS || code == CBN_KILLFOCUS) ::InvalidateRect(Handle(), nullptr, FALSE);
+  if (code != CBN_SELCHANGE && code != CBN_EDITCHANGE && code != CBN_EDITUPDATE) return false;
+  result = 0;
+  if (code != CBN_EDITUPDATE && programmatic_ == 0 && OnChange) {
+    const TComboBox* outer = std::exchange(picked, code == CBN_SELCHANGE ? this : nullptr);
+    Fire(OnChange, this);
+    picked = outer;
   }
-  return false;
+  return true;
 }
 
 LRESULT TComboBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

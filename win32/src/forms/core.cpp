@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "gdi_cache.h"
 #include "painting.h"
@@ -50,7 +51,21 @@ void Guarded(const std::function<void()>& fn) noexcept {
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {}
 
-TComponent::~TComponent() { DestroyComponents(); }
+TComponent::~TComponent() {
+  DestroyComponents();
+  auto forget = [this](std::vector<TComponent*>& list) { std::erase(list, this); };
+  for (TComponent* watcher : std::exchange(watchers_, {})) {
+    forget(watcher->watched_);
+    watcher->Notification(this);
+  }
+  for (TComponent* component : watched_) forget(component->watchers_);
+}
+
+void TComponent::FreeNotification(TComponent* watcher) {
+  if (!watcher || watcher == this || std::ranges::find(watchers_, watcher) != watchers_.end()) return;
+  watchers_.push_back(watcher);
+  watcher->watched_.push_back(this);
+}
 
 void TComponent::DestroyComponents() noexcept {
   while (!owned_.empty()) {
@@ -176,6 +191,9 @@ LRESULT TControl::Route(UINT msg, WPARAM wp, LPARAM lp) {
     hwnd_.release();
     subclassed_ = false;
     return r;
+  }
+  if (msg == WM_SETFOCUS && parent_) {
+    if (TForm* form = ParentForm()) form->RememberFocus(hwnd_.get());
   }
   LRESULT result = 0;
   if (ReflectToChild(msg, wp, lp, result)) return result;

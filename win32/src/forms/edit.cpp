@@ -17,12 +17,10 @@ std::u16string TCustomEdit::Text() const { return Handle() ? WindowText() : text
 
 void TCustomEdit::SetText(const std::u16string& text) {
   if (Text() == text) return;
+  // Held before the window takes it, so the window's change notification raises nothing.
+  text_ = text;
   UpdateWindowText(text);
-  // EN_CHANGE has normally raised the event by now; make sure it ran once.
-  if (text_ != text) {
-    text_ = text;
-    if (OnChange) OnChange(this);
-  }
+  Fire(OnChange, this);  // last: the handler may free this control
 }
 
 bool TCustomEdit::Notify(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
@@ -34,7 +32,7 @@ bool TCustomEdit::Notify(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
     std::u16string now = WindowText();
     if (now != text_) {
       text_ = std::move(now);
-      if (OnChange) OnChange(this);
+      Fire(OnChange, this);
     }
     result = 0;
     return true;

@@ -5,12 +5,18 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <climits>
+#include <string_view>
 
 #include "vantrel/forms/style.h"
 #include "vantrel/text/case.h"
 #include "vantrel/text/utf.h"
 #include "vantrel/win32/system_error.h"
 #include "vantrel/win32/wide.h"
+
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
 
 namespace vantrel::forms {
 
@@ -45,6 +51,14 @@ void AdjustForDpi(RECT* rc, DWORD style, DWORD exStyle, UINT dpi) {
   } else {
     ::AdjustWindowRectEx(rc, style, FALSE, exStyle);
   }
+}
+
+int SmallIconSize(UINT dpi) {
+  using Fn = int(WINAPI*)(int, UINT);
+  static auto fn = reinterpret_cast<Fn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+  if (fn) return fn(SM_CXSMICON, dpi);
+  return ::MulDiv(::GetSystemMetrics(SM_CXSMICON), static_cast<int>(dpi), static_cast<int>(WindowDpi(nullptr)));
 }
 
 void UseDarkTitleBar(HWND hwnd, bool dark) {
@@ -85,30 +99,29 @@ std::u16string TitleOf(const std::u16string& exePath) {
   return name;
 }
 
-// Windows of this thread that a modal box disables and gives back afterwards.
-class TaskWindowsDisabled {
+// The windows of this thread other than a modal box's owner, disabled while the box is open.
+// The owner is left to the box: it enables the owner again before it goes, so that
+// activation comes back to the owner and not to another program.
+class OtherWindowsDisabled {
  public:
-  TaskWindowsDisabled() {
-    active_ = ::GetActiveWindow();
+  explicit OtherWindowsDisabled(HWND owner) : owner_(owner) {
     ::EnumThreadWindows(::GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(this));
     for (HWND w : disabled_) ::EnableWindow(w, FALSE);
   }
-  TaskWindowsDisabled(const TaskWindowsDisabled&) = delete;
-  TaskWindowsDisabled& operator=(const TaskWindowsDisabled&) = delete;
-  ~TaskWindowsDisabled() {
+  OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
+  OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
+  ~OtherWindowsDisabled() {
     for (HWND w : disabled_)
       if (::IsWindow(w)) ::EnableWindow(w, TRUE);
-    if (active_ && ::IsWindow(active_)) ::SetActiveWindow(active_);
   }
-  HWND Owner() const { return active_; }
 
  private:
-  static BOOL CALLBACK Collect(HWND w, LPARAM self) {
-    if (::IsWindowVisible(w) && ::IsWindowEnabled(w))
-      reinterpret_cast<TaskWindowsDisabled*>(self)->disabled_.push_back(w);
+  static BOOL CALLBACK Collect(HWND w, LPARAM param) {
+    auto* self = reinterpret_cast<OtherWindowsDisabled*>(param);
+    if (w != self->owner_ && ::IsWindowVisible(w) && ::IsWindowEnabled(w)) self->disabled_.push_back(w);
     return TRUE;
   }
-  HWND active_;
+  HWND owner_;
   std::vector<HWND> disabled_;
 };
 
@@ -164,22 +177,34 @@ void TForm::HandleCreated() {
     tooltip_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
                                      ::GetModuleHandleW(nullptr), nullptr));
-    // A width limit makes the tooltip honour line breaks.
-    ::SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, Scale(600));
     // Themed tooltips ignore the colours they are given: the style's hint colours need it plain.
     ::SetWindowTheme(tooltip_.get(), L"", L"");
   }
+  UpdateSmallIcon();
   ApplyClientSize();
   StyleChanged();
 }
 
-void TForm::ApplyClientSize() {
-  RECT rc{0, 0, Scale(clientWidth_), Scale(clientHeight_)};
+SIZE TForm::FrameSizeAt(int dpi) const {
+  RECT rc{0, 0, ::MulDiv(clientWidth_, dpi, 96), ::MulDiv(clientHeight_, dpi, 96)};
   WindowSpec spec = Spec();
-  AdjustForDpi(&rc, spec.style, spec.exStyle, static_cast<UINT>(dpi_));
-  ::SetWindowPos(Handle(), nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  AdjustForDpi(&rc, spec.style, spec.exStyle, static_cast<UINT>(dpi));
+  return {rc.right - rc.left, rc.bottom - rc.top};
+}
+
+void TForm::ApplyClientSize() {
+  const SIZE size = FrameSizeAt(dpi_);
+  ::SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   Realign();
+}
+
+void TForm::UpdateSmallIcon() {
+  const int size = SmallIconSize(static_cast<UINT>(dpi_));
+  vantrel::win32::UniqueIcon icon(static_cast<HICON>(
+      ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0)));
+  if (!icon) return;
+  ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon.get()));
+  smallIcon_ = std::move(icon);  // the one it replaces is no longer shown
 }
 
 void TForm::EndLayout() {
@@ -223,6 +248,29 @@ void TForm::SetFormTop(int top) {
   ::SetWindowPos(Handle(), nullptr, FormLeft(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TForm::SetFormPlace(int left, int top) {
+  ::SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE TForm::FormSize() const {
+  const RECT rc = PlaceOnScreen();
+  return {rc.right - rc.left, rc.bottom - rc.top};
+}
+
+std::vector<RECT> MonitorWorkAreas() {
+  std::vector<RECT> areas;
+  ::EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, RECT*, LPARAM list) {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (::GetMonitorInfoW(monitor, &info)) reinterpret_cast<std::vector<RECT>*>(list)->push_back(info.rcWork);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&areas));
+  return areas;
+}
+
 void TForm::SetFormStyle(TFormStyle style) {
   formStyle_ = style;
   ::SetWindowPos(Handle(), style == TFormStyle::fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
@@ -251,7 +299,21 @@ void TForm::DoDestroy() {
 
 LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   TMessage message{msg, wp, lp, 0};
-  Dispatch(message);
+  if (msg != WM_CLOSE) {
+    Dispatch(message);
+    return message.Result;
+  }
+  // A close whose handler failed still closes the toolkit's way: left to Windows, the
+  // window would be destroyed under a program that goes on running.
+  bool closed = false;
+  Guarded([&] {
+    Dispatch(message);
+    closed = true;
+  });
+  if (!closed) {
+    message = TMessage{msg, wp, lp, 0};
+    DefaultDispatch(message);
+  }
   return message.Result;
 }
 
@@ -261,22 +323,35 @@ void TForm::DefaultDispatch(TMessage& m) {
   switch (m.Msg) {
     case WM_ACTIVATE:
       if (LOWORD(m.WParam) == WA_INACTIVE) {
-        HWND focus = ::GetFocus();
-        if (focus && ::IsChild(Handle(), focus)) lastFocus_ = focus;
+        RememberFocus(::GetFocus());
       } else {
         if (OnActivate) Guarded([this] { OnActivate(this); });
-        // Back where the user was, not on the form itself.
-        if (lastFocus_ && ::IsWindow(lastFocus_) && ::IsChild(Handle(), lastFocus_) && !::IsIconic(Handle())) {
-          ::SetFocus(lastFocus_);
+        // Back where the user was, not on the form itself. A form activated while
+        // minimised gets the focus when it is restored (WM_SETFOCUS).
+        if (!::IsIconic(Handle()) && RestoreFocus()) {
           m.Result = 0;
           return;
         }
       }
       break;
+    case WM_SETFOCUS:
+      // The form itself took the focus, as a restore gives it: on to the control the user left.
+      if (RestoreFocus()) {
+        m.Result = 0;
+        return;
+      }
+      break;
+    case WM_SYSCOMMAND:
+      if ((m.WParam & 0xFFF0) == SC_MINIMIZE) RememberFocus(::GetFocus());
+      break;
     case WM_ENDSESSION:
-      // Windows ends the process after this message: the destruction events
-      // (the main window's final save) run now.
-      if (m.WParam && Application) Application->EndSession();
+      // The destruction events (the main window's final save) run now, in case Windows
+      // ends the process once this returns; then the program ends by itself, since after
+      // the Restart Manager's close (ENDSESSION_CLOSEAPP) Windows does not end it.
+      if (m.WParam && Application) {
+        Application->EndSession();
+        Application->Terminate();
+      }
       m.Result = 0;
       return;
     case WM_CLOSE:
@@ -292,13 +367,18 @@ void TForm::DefaultDispatch(TMessage& m) {
           auto* menu = dynamic_cast<TPopupMenu*>(Components(i));
           TMenuItem* item = menu ? menu->FindCommand(command) : nullptr;
           if (item) {
-            if (item->OnClick) item->OnClick(item);
+            Fire(item->OnClick, item);
             m.Result = 0;
             return;
           }
         }
       }
       break;
+    case WM_GETDPISCALEDSIZE:
+      // The size the window takes at that DPI, so that Windows places it right away.
+      *reinterpret_cast<SIZE*>(m.LParam) = FrameSizeAt(static_cast<int>(m.WParam));
+      m.Result = TRUE;
+      return;
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(m.WParam), reinterpret_cast<const RECT*>(m.LParam));
       m.Result = 0;
@@ -309,12 +389,25 @@ void TForm::DefaultDispatch(TMessage& m) {
   m.Result = TControl::WndProc(m.Msg, m.WParam, m.LParam);
 }
 
+void TForm::RememberFocus(HWND focus) {
+  if (focus && ::IsChild(Handle(), focus)) lastFocus_ = focus;
+}
+
+bool TForm::RestoreFocus() {
+  if (!lastFocus_ || !::IsChild(Handle(), lastFocus_) || !::IsWindowVisible(lastFocus_) ||
+      !::IsWindowEnabled(lastFocus_))
+    return false;
+  ::SetFocus(lastFocus_);
+  return true;
+}
+
 void TForm::OnDpiChanged(int dpi, const RECT* suggested) {
   dpi_ = dpi;
   if (suggested)
     ::SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
   RestyleControls();
+  UpdateSmallIcon();
   ApplyClientSize();
   ForEachDescendant([](TControl* c) { c->Realign(); });
 }
@@ -381,19 +474,33 @@ void TApplication::Restore() {
 }
 
 int TApplication::MessageBox(const std::u16string& text, const std::u16string& caption, UINT flags) {
-  TaskWindowsDisabled modal;
-  HWND owner = modal.Owner();
+  const HWND active = ::GetActiveWindow();
+  HWND owner = active;
   if (!owner && mainForm_ && ::IsWindowVisible(mainForm_->Handle())) owner = mainForm_->Handle();
-  return ::MessageBoxW(owner, W(text), W(caption), flags);
+  int answer;
+  {
+    OtherWindowsDisabled others(owner);
+    answer = ::MessageBoxW(owner, W(text), W(caption), flags);
+  }
+  if (active && ::IsWindow(active)) ::SetActiveWindow(active);
+  return answer;
 }
 
 void TApplication::ShowMessage(const std::u16string& text) { MessageBox(text, Title(), MB_OK); }
 
 void TApplication::ShowException(const Exception& e) { MessageBox(e.Message(), Title(), MB_OK | MB_ICONSTOP); }
 
-void TApplication::ShowException(const std::exception& e) {
-  if (auto* own = dynamic_cast<const Exception*>(&e)) return ShowException(*own);
-  ShowException(Exception(vantrel::text::FromUtf8(e.what())));
+void TApplication::ShowException(const std::exception& e) { ShowException(Exception(MessageOf(e))); }
+
+std::u16string MessageOf(const std::exception& e) {
+  if (auto* own = dynamic_cast<const Exception*>(&e)) return own->Message();
+  const std::string_view what = e.what();
+  if (auto text = vantrel::text::DecodeUtf8(what)) return *std::move(text);
+  const int length = static_cast<int>(std::min<std::size_t>(what.size(), INT_MAX));
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  const int n = ::MultiByteToWideChar(CP_ACP, 0, what.data(), length, wide.data(), length);
+  wide.resize(static_cast<std::size_t>(std::max(n, 0)));
+  return vantrel::win32::U16(wide);
 }
 
 void ShowMessage(const std::u16string& text) {
@@ -416,6 +523,8 @@ void TForm::StyleChanged() {
     ::SendMessageW(tooltip_.get(), TTM_SETTIPBKCOLOR, c.hint, 0);
     ::SendMessageW(tooltip_.get(), TTM_SETTIPTEXTCOLOR, c.hintText, 0);
     ::SendMessageW(tooltip_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+    // A width limit makes the tooltip honour line breaks; it follows the DPI.
+    ::SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, Scale(600));
   }
 }
 

@@ -31,6 +31,19 @@ void TPageControl::AddPage(TTabSheet* page) {
   ShowSelected();
 }
 
+void TPageControl::RemovePage(TTabSheet* page) {
+  auto it = std::find(pages_.begin(), pages_.end(), page);
+  if (it == pages_.end()) return;
+  const auto index = static_cast<WPARAM>(it - pages_.begin());
+  pages_.erase(it);
+  if (!Handle()) return;
+  ::SendMessageW(Handle(), TCM_DELETEITEM, index, 0);
+  // The page that was shown went: its neighbour is shown in its place.
+  if (ActivePageIndex() < 0 && !pages_.empty())
+    ::SendMessageW(Handle(), TCM_SETCURSEL, std::min<WPARAM>(index, pages_.size() - 1), 0);
+  ShowSelected();
+}
+
 TTabSheet* TPageControl::ActivePage() const {
   int i = ActivePageIndex();
   return i >= 0 && i < PageCount() ? pages_[static_cast<std::size_t>(i)] : nullptr;
@@ -71,12 +84,18 @@ bool TPageControl::Notify(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
   auto* hdr = reinterpret_cast<NMHDR*>(lp);
   if (hdr->code == TCN_SELCHANGE) {
     ShowSelected();
-    if (OnChange) OnChange(this);
+    Fire(OnChange, this);
     result = 0;
     return true;
   }
   return false;
 }
+
+namespace {
+
+constexpr UINT_PTR kHotTabTimer = 0x5654;  // clear of the tab control's own timers
+
+}  // namespace
 
 LRESULT TPageControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
@@ -94,6 +113,11 @@ LRESULT TPageControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSELEAVE:
       SetHotTab(-1);
       break;
+    case WM_TIMER:
+      if (wp != kHotTabTimer) break;
+      // Under Wine the leave message now and then does not come: look where the mouse is.
+      if (POINT at; ::GetCursorPos(&at) && ::WindowFromPoint(at) != Handle()) SetHotTab(-1);
+      return 0;
     default:
       break;
   }
@@ -103,6 +127,11 @@ LRESULT TPageControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 void TPageControl::SetHotTab(int index) {
   if (index == hotTab_) return;
   hotTab_ = index;
+  if (index >= 0) {
+    ::SetTimer(Handle(), kHotTabTimer, 200, nullptr);
+  } else {
+    ::KillTimer(Handle(), kHotTabTimer);
+  }
   ::InvalidateRect(Handle(), nullptr, FALSE);
 }
 
@@ -139,6 +168,10 @@ void TPageControl::Paint(HDC dc, const RECT& client) {
 TTabSheet::TTabSheet(TComponent* owner) : TPanel(owner) {
   BevelOuter = TBevelCut::bvNone;
   Align = TAlign::alClient;
+}
+
+TTabSheet::~TTabSheet() {
+  if (auto* control = dynamic_cast<TPageControl*>(Parent())) control->RemovePage(this);
 }
 
 void TTabSheet::SetCaption(const std::u16string& caption) { caption_ = caption; }

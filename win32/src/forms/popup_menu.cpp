@@ -20,7 +20,12 @@ TMenuItem* TPopupMenu::FindCommand(int command) const {
   return nullptr;
 }
 
+void TPopupMenu::Notification(TComponent* gone) {
+  if (gone == popupComponent_) popupComponent_ = nullptr;
+}
+
 void TPopupMenu::Popup(TControl* source, POINT screen) {
+  if (source) source->FreeNotification(this);
   popupComponent_ = source;
   vantrel::win32::UniqueMenu menu(::CreatePopupMenu());
   for (TMenuItem* item : items_)

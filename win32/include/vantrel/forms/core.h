@@ -23,6 +23,13 @@ class TForm;
 using TObject = TComponent;
 using TNotifyEvent = std::function<void(TObject* sender)>;
 
+// Raises an event through a copy of its handler: the handler may free the object that holds it.
+inline void Fire(const TNotifyEvent& event, TObject* sender) {
+  if (!event) return;
+  TNotifyEvent handler = event;
+  handler(sender);
+}
+
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum class TBevelCut { bvNone, bvRaised, bvLowered };
 enum class TColor { clBtnFace, clWindow };
@@ -74,13 +81,21 @@ class TComponent {
   // Destroys a component made with Make before its owner goes.
   void Free();
 
+  // `watcher` is told through its Notification when this component goes, so that it can
+  // drop what it keeps of it. Either may go first.
+  void FreeNotification(TComponent* watcher);
+
  protected:
   // The last made goes first, so children die before their containers.
   void DestroyComponents() noexcept;
+  // A component whose end this one asked to hear of is going.
+  virtual void Notification(TComponent* /*gone*/) {}
 
  private:
   TComponent* owner_;
   std::vector<std::unique_ptr<TComponent>> owned_;
+  std::vector<TComponent*> watchers_;  // told when this one goes
+  std::vector<TComponent*> watched_;   // whose end this one hears of
 };
 
 class TControl : public TComponent {

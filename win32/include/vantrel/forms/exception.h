@@ -26,4 +26,9 @@ class EOSError : public Exception {
   unsigned long code_;
 };
 
+// The text of any exception: the toolkit's own message as it is; another's `what` read as
+// UTF-8, or where it is not UTF-8 in the system's ANSI code page, which is what the C and
+// C++ run-time libraries of Windows write their messages in.
+std::u16string MessageOf(const std::exception& e);
+
 }  // namespace vantrel::forms

@@ -36,6 +36,10 @@ class TForm : public TControl {
   int FormTop() const;
   void SetFormLeft(int left);
   void SetFormTop(int top);
+  // Both in one move, so the window never stands at a point between the old place and the new.
+  void SetFormPlace(int left, int top);
+  // The outer size, in pixels.
+  SIZE FormSize() const;
   void SetClientSize(int width, int height);  // as designed
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }
@@ -79,7 +83,16 @@ class TForm : public TControl {
  private:
   RECT PlaceOnScreen() const;
   void ApplyClientSize();
+  // The outer size that the designed client size takes at a DPI.
+  SIZE FrameSizeAt(int dpi) const;
   void OnDpiChanged(int dpi, const RECT* suggested);
+  // The title bar's icon in the size of the window's DPI.
+  void UpdateSmallIcon();
+  // Keeps a control of the form that has the focus, to give it back when the form comes back.
+  void RememberFocus(HWND focus);
+  // Gives the remembered control the focus; false when there is none that can take it.
+  bool RestoreFocus();
+  friend class TControl;  // tells the form of each of its controls that takes the focus
 
   const wchar_t* windowClass_;
   TBorderStyle border_;
@@ -88,9 +101,10 @@ class TForm : public TControl {
   int dpi_ = 96;
   TFormStyle formStyle_;
   vantrel::win32::UniqueWindow tooltip_;
+  vantrel::win32::UniqueIcon smallIcon_;
   bool destroyed_ = false;
   int layoutDepth_ = 0;
-  HWND lastFocus_ = nullptr;  // the control that had the focus when the form was left
+  HWND lastFocus_ = nullptr;  // the control that had the focus last
 };
 
 class TApplication {
@@ -144,6 +158,9 @@ class TApplication {
 };
 
 extern TApplication* Application;
+
+// The work areas of the monitors attached now, in screen coordinates.
+std::vector<RECT> MonitorWorkAreas();
 
 // The message box of the conventions: the text, one OK button, no icon.
 void ShowMessage(const std::u16string& text);

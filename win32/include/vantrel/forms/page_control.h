@@ -32,6 +32,7 @@ class TPageControl : public TControl {
   void SetHotTab(int index);
   friend class TTabSheet;
   void AddPage(TTabSheet* page);
+  void RemovePage(TTabSheet* page);
   void ShowSelected();
   std::vector<TTabSheet*> pages_;
   int hotTab_ = -1;  // the tab under the mouse
@@ -43,6 +44,7 @@ class TTabSheet : public TPanel {
   // A page is the window's own background, not a panel's.
   COLORREF BackgroundColor() const override { return TControl::BackgroundColor(); }
   COLORREF TextColor() const override { return TControl::TextColor(); }
+  ~TTabSheet() override;
   void SetPageControl(TPageControl* control);
   void SetCaption(const std::u16string& caption);
   const std::u16string& Caption() const { return caption_; }

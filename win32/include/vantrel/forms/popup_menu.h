@@ -25,6 +25,9 @@ class TPopupMenu : public TComponent {
   TControl* PopupComponent() const { return popupComponent_; }
   TMenuItem* FindCommand(int command) const;
 
+ protected:
+  void Notification(TComponent* gone) override;
+
  private:
   std::vector<TMenuItem*> items_;
   TControl* popupComponent_ = nullptr;

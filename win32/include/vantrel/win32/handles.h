@@ -24,23 +24,30 @@ class Unique {
   ~Unique() { reset(); }
 
   Handle get() const noexcept { return h_; }
-  explicit operator bool() const noexcept { return h_ != Traits::Invalid(); }
+  explicit operator bool() const noexcept { return Valid(h_); }
   Handle release() noexcept { return std::exchange(h_, Traits::Invalid()); }
   void reset(Handle h = Traits::Invalid()) noexcept {
-    if (h_ != Traits::Invalid()) Traits::Close(h_);
+    if (Valid(h_)) Traits::Close(h_);
     h_ = h;
   }
 
  private:
+  static bool Valid(Handle h) noexcept {
+    if constexpr (requires { Traits::Valid(h); }) {
+      return Traits::Valid(h);
+    } else {
+      return h != Traits::Invalid();
+    }
+  }
+
   Handle h_ = Traits::Invalid();
 };
 
 struct KernelHandleTraits {  // CreateFileW: INVALID_HANDLE_VALUE; others: null. Both are "none".
   using Handle = HANDLE;
   static Handle Invalid() { return nullptr; }
-  static void Close(Handle h) {
-    if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
-  }
+  static bool Valid(Handle h) { return h && h != INVALID_HANDLE_VALUE; }
+  static void Close(Handle h) { ::CloseHandle(h); }
 };
 struct FileHandleTraits {
   using Handle = HANDLE;
@@ -109,8 +116,15 @@ class OwnedMutex {
  public:
   OwnedMutex() = default;
   OwnedMutex(HANDLE h, bool owned) : h_(h), owned_(owned && h) {}
-  OwnedMutex(OwnedMutex&&) noexcept = default;
-  OwnedMutex& operator=(OwnedMutex&&) noexcept = default;
+  OwnedMutex(OwnedMutex&& o) noexcept : h_(std::move(o.h_)), owned_(std::exchange(o.owned_, false)) {}
+  OwnedMutex& operator=(OwnedMutex&& o) noexcept {
+    if (this != &o) {
+      Release();
+      h_ = std::move(o.h_);
+      owned_ = std::exchange(o.owned_, false);
+    }
+    return *this;
+  }
   ~OwnedMutex() { Release(); }
   void Release() noexcept {
     if (owned_) ::ReleaseMutex(h_.get());
