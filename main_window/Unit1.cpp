@@ -85,6 +85,13 @@ TForm1::TForm1(TComponent* owner)
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnDestroy = [this](TObject* s) { FormDestroy(s); };
   PageControl1->OnChange = [this](TObject* s) { PageControl1Change(s); };
+  BindSlotActions();
+  // Gallery commands.
+  auto button = [this](const char16_t* name) { return static_cast<TButton*>(FindComponent(name)); };
+  button(u"btnAdd")->OnClick = [this](TObject* s) { btnAddClick(s); };
+  button(u"Button1")->OnClick = [this](TObject* s) { Button1Click(s); };
+  button(u"img_clear_all")->OnClick = [this](TObject* s) { img_clear_allClick(s); };
+  b1->OnClick = [this](TObject* s) { b1Click(s); };
 }
 
 TForm1::~TForm1() = default;
@@ -148,16 +155,20 @@ TComponent* TForm1::FindComponent(const std::u16string& name) const {
 }
 
 void TForm1::FormCreate(TObject*) {
+  // A clipboard change during creation (a box below runs a message loop) waits for its end.
+  ProcessingGate::Hold creating = processingGate.Close();
   if (!::AddClipboardFormatListener(Handle())) ShowMessage(u"無法註冊剪貼簿監聽！");
   Form1->SetCaption(std::u16string(u"Orvane   ") + VANTREL_BUILD_LABEL);
   exeDir = win32::FolderOf(Application->ExeName());
   ::SetCurrentDirectoryW(win32::W(exeDir));
   nextThumbTop = 10;
   ScrollBox1->AutoScroll = true;
+  LoadThumbnails();
   LoadSettings(exeDir + u"Vantrel.ini");
 }
 
 void TForm1::FormDestroy(TObject*) {
+  FreeThumbnailPaths();
   SaveSettings(exeDir + u"Vantrel.ini");
   ::RemoveClipboardFormatListener(Handle());
 }

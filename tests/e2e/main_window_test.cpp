@@ -255,8 +255,7 @@ TEST_F(MainWindow, UsersPageChangeShowsThePageAndSavesTheSettings) {
     }
 }
 
-// Enabled with the gallery's thumbnail load, which makes the folder.
-TEST(MainWindowStart, DISABLED_MissingPictureFolderIsMadeAndToldBeforeTheWindowShows) {
+TEST(MainWindowStart, MissingPictureFolderIsMadeAndToldBeforeTheWindowShows) {
     AppFolder folder({.ini = IniWithStyle("Windows10"), .picture_folder = false});
     Process app(folder.exe());
     const auto box = app.WaitMessageBox(App::kStartTimeout, L"TForm1");

@@ -57,6 +57,10 @@ bool PutClipboardPicture(int width, int height, COLORREF colour) {
     return Replace(CF_DIB, Block(dib.data(), dib.size()));
 }
 
+bool PutClipboardBytes(UINT format, const void* data, size_t size) {
+    return Replace(format, Block(data, size));
+}
+
 std::optional<std::wstring> ClipboardText() {
     if (!Open(nullptr)) return std::nullopt;
     std::optional<std::wstring> text;

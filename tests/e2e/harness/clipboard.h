@@ -16,6 +16,8 @@ namespace vantrel::e2e {
 bool PutClipboardText(std::wstring_view text);
 // CF_DIB alone: a 24-bit bottom-up picture of width x height in one colour.
 bool PutClipboardPicture(int width, int height, COLORREF colour);
+// These bytes alone, in that format (a CF_DIB with any header, colour table and depth).
+bool PutClipboardBytes(UINT format, const void* data, size_t size);
 // CF_UNICODETEXT up to its first NUL; none when the clipboard holds no text or is busy.
 std::optional<std::wstring> ClipboardText();
 std::vector<UINT> ClipboardFormats();

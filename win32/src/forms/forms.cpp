@@ -257,17 +257,20 @@ SIZE TForm::FormSize() const {
   return {rc.right - rc.left, rc.bottom - rc.top};
 }
 
+namespace {
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, RECT*, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (::GetMonitorInfoW(monitor, &info)) reinterpret_cast<std::vector<RECT>*>(list)->push_back(info.rcWork);
+  return TRUE;
+}
+
+}  // namespace
+
 std::vector<RECT> MonitorWorkAreas() {
   std::vector<RECT> areas;
-  ::EnumDisplayMonitors(
-      nullptr, nullptr,
-      [](HMONITOR monitor, HDC, RECT*, LPARAM list) {
-        MONITORINFO info{};
-        info.cbSize = sizeof info;
-        if (::GetMonitorInfoW(monitor, &info)) reinterpret_cast<std::vector<RECT>*>(list)->push_back(info.rcWork);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&areas));
+  ::EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
   return areas;
 }
 
@@ -466,7 +469,27 @@ std::u16string TApplication::ExeName() const { return ModulePath(); }
 std::u16string TApplication::Title() const { return TitleOf(ModulePath()); }
 
 void TApplication::Minimize() {
-  if (mainForm_) ::ShowWindow(mainForm_->Handle(), SW_MINIMIZE);
+  if (!mainForm_) return;
+  HWND main = mainForm_->Handle();
+  if (::IsIconic(main)) return;
+  // The window that Windows activates when the main window goes: the next one
+  // below it that can take the keyboard. Looked up first, since a minimised
+  // window may leave its place in the Z order.
+  HWND next = ::GetWindow(main, GW_HWNDNEXT);
+  for (; next; next = ::GetWindow(next, GW_HWNDNEXT)) {
+    const LONG_PTR ex = ::GetWindowLongPtrW(next, GWL_EXSTYLE);
+    // Its own popups (the hint window) go with it.
+    if (::IsWindowVisible(next) && ::IsWindowEnabled(next) && !::IsIconic(next) && !(ex & WS_EX_NOACTIVATE) &&
+        ::GetWindow(next, GW_OWNER) != main)
+      break;
+  }
+  ::ShowWindow(main, SW_MINIMIZE);
+  // Some systems (Wine) leave the foreground with the program; the keyboard
+  // belongs to the window the user worked in before.
+  DWORD pid = 0;
+  HWND foreground = ::GetForegroundWindow();
+  if (foreground) ::GetWindowThreadProcessId(foreground, &pid);
+  if (next && (!foreground || pid == ::GetCurrentProcessId())) ::SetForegroundWindow(next);
 }
 
 void TApplication::Restore() {
