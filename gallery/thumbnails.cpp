@@ -14,7 +14,6 @@
 #include "vantrel/gallery/listing_decode.h"
 #include "vantrel/layout/control_ids.h"
 #include "vantrel/text/case.h"
-#include "vantrel/text/utf.h"
 #include "vantrel/win32/files.h"
 #include "vantrel/win32/handles.h"
 #include "vantrel/win32/picture/picture_file.h"
@@ -75,6 +74,35 @@ void FreePathsOf(TPanel& panel) {
     if (auto* image = dynamic_cast<TImage*>(panel.Controls(i))) image->ClearFilePath();
 }
 
+// A window's drawing stopped; restarted, also after a failure, with the window and
+// its children invalidated, to be painted once.
+class RedrawStopped {
+ public:
+  explicit RedrawStopped(HWND window) : window_(window) { ::SendMessageW(window_, WM_SETREDRAW, FALSE, 0); }
+  RedrawStopped(const RedrawStopped&) = delete;
+  RedrawStopped& operator=(const RedrawStopped&) = delete;
+  ~RedrawStopped() {
+    ::SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+    ::RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+  }
+
+ private:
+  HWND window_;
+};
+
+// Under Wine a window move costs about 0.1 ms, and placing every panel again at each one
+// added grows with the square of their number (seconds for a few hundred): a load places
+// them once, at its end, and before each box, so that the list stands as it is meanwhile.
+class LayoutBatch {
+ public:
+  explicit LayoutBatch(TForm& form) : form_(form) { form_.BeginLayout(); }
+  LayoutBatch(const LayoutBatch&) = delete;
+  LayoutBatch& operator=(const LayoutBatch&) = delete;
+  ~LayoutBatch() { form_.EndLayout(); }
+
+ private:
+  TForm& form_;
+};
 
 }  // namespace
 
@@ -83,17 +111,10 @@ void FreePathsOf(TPanel& panel) {
 void TForm1::LoadThumbnails() {
   ProcessingGate::Hold loading = processingGate.Close();
   // The scroll box emptied (in the callers' use it holds nothing), with its drawing stopped meanwhile.
-  HWND box = ScrollBox1->Handle();
-  ::SendMessageW(box, WM_SETREDRAW, FALSE, 0);
-  try {
+  {
+    RedrawStopped stopped(ScrollBox1->Handle());
     while (ScrollBox1->ControlCount() > 0) ScrollBox1->Controls(ScrollBox1->ControlCount() - 1)->Free();
-  } catch (...) {
-    ::SendMessageW(box, WM_SETREDRAW, TRUE, 0);
-    ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
-    throw;
   }
-  ::SendMessageW(box, WM_SETREDRAW, TRUE, 0);
-  ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
   ScrollBox1->Realign();
 
   const std::u16string folder = PictureFolder();
@@ -120,6 +141,7 @@ void TForm1::LoadThumbnails() {
   }
 
   gallery::ListingDecode decoded(listed, thumbnailCache, &Decode);
+  LayoutBatch placedAtTheEnd(*this);
   for (std::size_t i = 0; i < listed.size(); ++i) {
     const ThumbnailSource load = [&decoded, i] { return decoded.Take(i); };
     AppendThumbnail(listed[i].path, &load, &listed[i]);
@@ -140,6 +162,7 @@ void TForm1::AppendThumbnail(const std::u16string& source, const ThumbnailSource
     target = folder + u"\\" +
              gallery::FreeName(name, [&](const std::u16string& n) { return FileExists(folder + u"\\" + n); });
     if (!::CopyFileW(W(source), W(target), FALSE)) {
+      PlaceBeforeBox();
       ShowMessage(u"複製失敗！\n" + source);
       return;
     }
@@ -191,6 +214,7 @@ void TForm1::AppendThumbnail(const std::u16string& source, const ThumbnailSource
     image->SetPicture(std::shared_ptr<const picture::TBitmap>(thumbnail, &thumbnail->pixels), thumbnail->source_width,
                       thumbnail->source_height);
   } catch (const std::exception& e) {
+    PlaceBeforeBox();
     ShowMessage(u"載入失敗：\n" + target + u"\n" + MessageOf(e));
     image->ClearFilePath();
     panel->Free();
@@ -206,6 +230,7 @@ void TForm1::AppendThumbnail(const std::u16string& source, const ThumbnailSource
 
 void TForm1::ReloadThumbnails() {
   ProcessingGate::Hold reloading = processingGate.Close();
+  LayoutBatch placedAtTheEnd(*this);
   for (TPanel* panel : thumbnailPanels) {
     FreePathsOf(*panel);
     panel->Free();
@@ -217,6 +242,13 @@ void TForm1::ReloadThumbnails() {
   LoadThumbnails();
   ScrollBox1->SetVertPosition(ScrollBox1->VertRange());
   ScrollBox1->Realign();
+}
+
+void TForm1::PlaceBeforeBox() {
+  // Batches nest (a rebuild holds one around its load): only the outermost end places.
+  int depth = 0;
+  for (; LayingOut(); ++depth) EndLayout();
+  while (depth-- > 0) BeginLayout();
 }
 
 void TForm1::FreeThumbnailPaths() {

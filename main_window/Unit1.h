@@ -107,6 +107,8 @@ class TForm1 : public forms::TForm {
   using ThumbnailSource = std::function<gallery::ThumbnailCache::Entry()>;
   void AppendThumbnail(const std::u16string& source, const ThumbnailSource* load, const gallery::FileStamp* stamp);
   void FreeThumbnailPaths();
+  // Inside a load whose placing waits for its end: the thumbnails placed now, for a box.
+  void PlaceBeforeBox();
   gallery::ThumbnailCache thumbnailCache;
   // ---- end of the thumbnail list
 

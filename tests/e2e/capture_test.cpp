@@ -294,6 +294,14 @@ TEST(CaptureRebuild, ClosesUpAroundAnUnreadableFileAndShowsTheEnd) {
     const auto again = app.process().WaitMessageBox(5s);
     ASSERT_TRUE(again) << "no message for the .webp file at the rebuild";
     EXPECT_EQ(Utf8(again->text), Utf8(webp));
+    // Meanwhile the thumbnails before it stand in their places, and its own at the end without a picture.
+    const std::vector<std::wstring> listing = FolderListing(folder);
+    int before = 0;
+    for (const std::wstring& name : listing) {
+        if (name == L"c.webp") break;
+        if (name.ends_with(L".png") || name.ends_with(L".jpg")) ++before;
+    }
+    for (int i = 0; i <= before; ++i) EXPECT_EQ(topOf(i), 10 + 160 * i) << "during the box, thumbnail " << i;
     AnswerMessageBox(again->window, IDOK);
     ASSERT_TRUE(WaitFor([&] { return Shown(app.window()).size() == 7; }, 5s));
     WaitForInputIdle(app.process().handle(), 5000);

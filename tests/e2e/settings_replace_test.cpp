@@ -84,7 +84,7 @@ TEST(SettingsReplace, HoldsDelayOrFailTheSaveAndAttributesStay) {
         ASSERT_TRUE(AnswerMessageBox(box->window, IDOK));
         hold.Wait();
         EXPECT_EQ(IniBytes(ini), before);
-        EXPECT_FALSE(std::filesystem::exists(ini.parent_path() / L"Vantrel.ini.tmp"));
+        EXPECT_FALSE(std::filesystem::exists(ini.parent_path() / L"Vantrel.ini.vantrel.tmp"));
     }
     {
         SCOPED_TRACE("the final save at the close waits out a short hold");

@@ -345,7 +345,7 @@ TEST_P(SurvivalBadBytes, StartShowsTheEncodingErrorEndsAndLeavesTheFileAlone) {
     EXPECT_EQ(p.WaitExit(10s), std::optional<DWORD>(0));
     const auto after = folder.IniBytes().value_or("(no file)");
     EXPECT_EQ(after, c.file) << Difference(after, c.file);
-    EXPECT_FALSE(std::filesystem::exists(folder.dir() / L"Vantrel.ini.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(folder.dir() / L"Vantrel.ini.vantrel.tmp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -398,7 +398,7 @@ TEST_P(SurvivalWindowLoad, FailureIsToldAndNoSaveOfTheRunWritesTheFile) {
     stored.lines[45] = "kept two\r\nlines\r\n";
     const std::string file = stored.Saved();
     AppFolder folder({.ini = file});
-    const auto tmp = folder.dir() / L"Vantrel.ini.tmp";
+    const auto tmp = folder.dir() / L"Vantrel.ini.vantrel.tmp";
     std::optional<FileHold> hold;
     if (c.tmp_is_a_folder) {
         std::filesystem::create_directory(tmp);

@@ -97,14 +97,16 @@ TEST(Thumbnails, EachShowsItsPictureFittedAndCentredInItsBox) {
     ControlMap controls(app.window());
     HWND tab = controls.Find(ids::kPageControl1);
     ASSERT_TRUE(SelectTabAsUser(tab, 2));
+    CaptureWindow(app.window());  // fronted and painted
     for (int i = 0; i < 2; ++i) {
         HWND image = controls.Find(ids::ThumbImage(i));
         ASSERT_NE(image, nullptr);
         const bool isWide = WindowText(controls.Find(ids::ThumbLabel(i))) == L"wide.png";
         SCOPED_TRACE(isWide ? "wide" : "tall");
         const RECT drawn = isWide ? RECT{0, 4, 150, 116} : RECT{57, 0, 93, 120};
-        WaitFor([&] { return CaptureClient(image).width == 150; }, 2s);
-        const Image shot = CaptureClient(image);
+        RECT place{};
+        GetWindowRect(image, &place);
+        const Image shot = CaptureScreen(place);
         ASSERT_EQ(shot.width, 150);
         const int midX = (drawn.left + drawn.right) / 2, midY = (drawn.top + drawn.bottom) / 2;
         const int qx[2] = {(drawn.left + midX) / 2, (midX + drawn.right) / 2};

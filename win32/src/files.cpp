@@ -114,8 +114,9 @@ std::optional<std::string> ReadWholeFile(const std::u16string& path) {
 void ReplaceFileAtomically(const std::u16string& path, const std::string& bytes) {
   const std::u16string target = FullPath(path);
   // One instance writes at a time, so one name serves; a file left by a killed
-  // run is removed first, since a hidden one could not be created over.
-  const std::u16string temp = target + u".tmp";
+  // run is removed first, since a hidden one could not be created over. The name
+  // is one that no user gives a file of their own beside a picture they save.
+  const std::u16string temp = target + u".vantrel.tmp";
   const DWORD old = ::GetFileAttributesW(W(target));
   // As creating a file there would: a folder of that name is not replaced.
   if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY)) ThrowFileError(path, ERROR_ACCESS_DENIED);

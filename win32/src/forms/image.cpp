@@ -3,7 +3,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "vantrel/forms/popup_menu.h"
 #include "vantrel/forms/style.h"
@@ -26,8 +25,14 @@ int RectHeight(const RECT& rc) { return rc.bottom - rc.top; }
 
 TImage::TImage(TComponent* owner) : TControl(owner) {}
 
-TImage::~TImage() {
+TImage::~TImage() { ReleaseBlendedCopy(); }
+
+void TImage::ReleaseBlendedCopy() {
   if (premultipliedDc_ && premultipliedOld_) ::SelectObject(premultipliedDc_.get(), premultipliedOld_);
+  premultipliedOld_ = nullptr;
+  premultiplied_.reset();
+  premultipliedDc_.reset();
+  premultiplyFailed_ = false;
 }
 
 TControl::WindowSpec TImage::Spec() const {
@@ -35,11 +40,7 @@ TControl::WindowSpec TImage::Spec() const {
 }
 
 void TImage::SetPicture(std::shared_ptr<const TBitmap> pixels, int pictureWidth, int pictureHeight) {
-  if (premultipliedDc_ && premultipliedOld_) ::SelectObject(premultipliedDc_.get(), premultipliedOld_);
-  premultipliedOld_ = nullptr;
-  premultiplied_.reset();
-  premultipliedDc_.reset();
-  premultiplyFailed_ = false;
+  ReleaseBlendedCopy();
   pixels_ = std::move(pixels);
   pictureWidth_ = pixels_ ? std::max(pictureWidth, 0) : 0;
   pictureHeight_ = pixels_ ? std::max(pictureHeight, 0) : 0;

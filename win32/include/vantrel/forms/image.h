@@ -67,6 +67,7 @@ class TImage : public TControl {
  private:
   void DrawPixels(HDC dc, const RECT& place, const RECT& client);
   HDC PremultipliedDc();
+  void ReleaseBlendedCopy();
 
   std::shared_ptr<const vantrel::picture::TBitmap> pixels_;
   int pictureWidth_ = 0;

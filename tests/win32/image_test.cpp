@@ -1,22 +1,21 @@
-// Windows test program (run under Wine): the picture control's drawing rule,
-// what it paints from shared pixels, and its click.
-// Prints one line per check and "N passed, N failed" at the end.
+// The picture control: its drawing rule, what it paints from shared and reduced
+// pixels, alpha, and a click whose handler destroys the control.
 #include <windows.h>
 
-#include <cstdio>
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "check.h"
-#include "vantrel/forms/forms.h"
+#include "forms_fixture.h"
 #include "vantrel/forms/image.h"
 #include "vantrel/forms/style.h"
 
-using namespace vantrel::forms;
-using vantrel::picture::TBitmap;
-
+namespace vantrel::forms::testing {
 namespace {
+
+using vantrel::picture::TBitmap;
 
 struct Probe : TImage {
   Probe() : TImage(nullptr) {}
@@ -86,7 +85,7 @@ std::string Hex(unsigned v) {
   return buffer;
 }
 
-void DrawingRule() {
+TEST(ImagePlace, FollowsTheDrawingRule) {
   struct Case {
     const char* what;
     bool stretch, proportional, center;
@@ -111,76 +110,72 @@ void DrawingRule() {
     image.Proportional = c.proportional;
     image.Center = c.center;
     image.SetPicture(Solid(2, 2, 0, 0, 0), c.w, c.h);
-    RECT r = image.PlaceIn(150, 120);
-    Expect(EqualRect(&r, &c.expected), std::string("place: ") + c.what + " -> " + std::to_string(r.left) + "," +
-                                           std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-                                           std::to_string(r.bottom));
+    const RECT r = image.PlaceIn(150, 120);
+    EXPECT_TRUE(EqualRect(&r, &c.expected)) << c.what << ": " << r.left << "," << r.top << "," << r.right << ","
+                                            << r.bottom;
   }
   Probe empty;
-  RECT r = empty.PlaceIn(150, 120);
-  Expect(IsRectEmpty(&r), "place: no picture, nothing drawn");
+  const RECT r = empty.PlaceIn(150, 120);
+  EXPECT_TRUE(IsRectEmpty(&r)) << "no picture, nothing drawn";
 }
 
-void Painting() {
+TEST(ImagePaint, AThumbnailsReducedPixelsFillTheirPlace) {
   const unsigned face = Rgb(TStyleManager::Colors().face);
+  // A 300 x 100 picture whose kept pixels are the 150 x 50 it is drawn at.
+  Probe image;
+  image.Stretch = image.Proportional = image.Center = true;
+  image.SetPicture(Solid(150, 50, 0x10, 0x20, 0xC0), 300, 100);
+  Canvas canvas(150, 120);
+  image.Paint(canvas.dc(), {0, 0, 150, 120});
+  EXPECT_EQ(Hex(canvas.At(75, 60)), "C02010");
+  EXPECT_EQ(Hex(canvas.At(0, 35)), "C02010");
+  EXPECT_EQ(Hex(canvas.At(149, 84)), "C02010");
+  EXPECT_EQ(canvas.At(75, 34), face) << "the background above";
+  EXPECT_EQ(canvas.At(75, 85), face) << "the background below";
+}
+
+TEST(ImagePaint, TheViewersPictureAtItsOwnSizeFromTheTopLeftOrCentredAndCut) {
   {
-    // A thumbnail: a 300 x 100 picture whose kept pixels are the 150 x 50 it is drawn at.
-    Probe image;
-    image.Stretch = image.Proportional = image.Center = true;
-    image.SetPicture(Solid(150, 50, 0x10, 0x20, 0xC0), 300, 100);
-    Canvas canvas(150, 120);
-    image.Paint(canvas.dc(), {0, 0, 150, 120});
-    Expect(canvas.At(75, 60) == 0xC02010, "thumbnail: the reduced pixels fill their place: " + Hex(canvas.At(75, 60)));
-    Expect(canvas.At(0, 35) == 0xC02010 && canvas.At(149, 84) == 0xC02010, "thumbnail: its place's corners");
-    Expect(canvas.At(75, 34) == face && canvas.At(75, 85) == face, "thumbnail: the background above and below");
-  }
-  {
-    // The viewer: a picture far larger than the window, at its own size from the top left.
     Probe image;
     image.AutoSize = true;
     image.SetPicture(Coordinates(1200, 900));
-    Expect(image.Width() == 1200 && image.Height() == 900, "viewer: AutoSize takes the picture's size");
+    EXPECT_EQ(image.Width(), 1200) << "AutoSize takes the picture's size";
+    EXPECT_EQ(image.Height(), 900);
     Canvas canvas(100, 80);
     image.Paint(canvas.dc(), {0, 0, 100, 80});
-    Expect(canvas.At(0, 0) == 0x4D0000 && canvas.At(99, 79) == 0x4D4F63,
-           "viewer: pixels 1:1 from the top left: " + Hex(canvas.At(0, 0)) + " " + Hex(canvas.At(99, 79)));
+    EXPECT_EQ(Hex(canvas.At(0, 0)), "4D0000");
+    EXPECT_EQ(Hex(canvas.At(99, 79)), "4D4F63");
   }
   {
-    // Centred and cut: the visible window of rows in the middle of the picture.
+    // Centred and cut: the rows in the middle of the picture.
     Probe image;
     image.Center = true;
     image.SetPicture(Coordinates(200, 200));
     Canvas canvas(100, 80);
     image.Paint(canvas.dc(), {0, 0, 100, 80});
-    Expect(canvas.At(0, 0) == 0x4D3C32 && canvas.At(99, 79) == 0x4D8B95,
-           "centred, cut: the middle of the picture: " + Hex(canvas.At(0, 0)) + " " + Hex(canvas.At(99, 79)));
-  }
-  {
-    // Alpha: a transparent pixel shows the background, an opaque one its colour.
-    Probe image;
-    auto bmp = Solid(2, 1, 0x00, 0x00, 0xFF);
-    bmp->Row(0)[3] = 0;
-    image.SetPicture(bmp);
-    Canvas canvas(4, 4);
-    image.Paint(canvas.dc(), {0, 0, 4, 4});
-    Expect(canvas.At(0, 0) == face, "alpha 0 shows the background: " + Hex(canvas.At(0, 0)));
-    Expect(canvas.At(1, 0) == 0xFF0000, "alpha 255 shows the pixel: " + Hex(canvas.At(1, 0)));
-  }
-  {
-    Probe image;
-    image.SetPicture(Solid(4, 4, 0, 0, 0xFF));
-    image.ClearPicture();
-    Canvas canvas(4, 4);
-    image.Paint(canvas.dc(), {0, 0, 4, 4});
-    Expect(!image.HasPicture() && canvas.At(2, 2) == face, "a cleared picture paints the background alone");
+    EXPECT_EQ(Hex(canvas.At(0, 0)), "4D3C32");
+    EXPECT_EQ(Hex(canvas.At(99, 79)), "4D8B95");
   }
 }
 
-void Clicks() {
-  TForm form(nullptr, L"VantrelImageTest", 200, 200);
-  TImage* image = TComponent::Make<TImage>(&form);
-  image->SetBounds(10, 10, 50, 40);
-  image->SetParent(&form);
+TEST(ImagePaint, AlphaShowsTheBackgroundAndAClearedPictureNothing) {
+  const unsigned face = Rgb(TStyleManager::Colors().face);
+  Probe image;
+  auto bmp = Solid(2, 1, 0x00, 0x00, 0xFF);
+  bmp->Row(0)[3] = 0;
+  image.SetPicture(bmp);
+  Canvas canvas(4, 4);
+  image.Paint(canvas.dc(), {0, 0, 4, 4});
+  EXPECT_EQ(canvas.At(0, 0), face) << "alpha 0";
+  EXPECT_EQ(Hex(canvas.At(1, 0)), "FF0000") << "alpha 255";
+  image.ClearPicture();
+  image.Paint(canvas.dc(), {0, 0, 4, 4});
+  EXPECT_FALSE(image.HasPicture());
+  EXPECT_EQ(canvas.At(1, 0), face);
+}
+
+TEST_F(FormsTest, ImageClickIsAPressAndReleaseOnItAndMayDestroyIt) {
+  TImage* image = Make<TImage>(form, {10, 10, 50, 40});
   int clicks = 0;
   image->OnClick = [&](TObject* sender) { clicks += sender == image ? 1 : 100; };
   HWND h = image->Handle();
@@ -189,25 +184,21 @@ void Clicks() {
     ::SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
   };
   press(20, 20);
-  Expect(clicks == 1, "a press and release on it is one click");
+  EXPECT_EQ(clicks, 1) << "a press and release on it";
   press(-5, 20);
-  Expect(clicks == 1, "released outside: no click");
+  EXPECT_EQ(clicks, 1) << "released outside";
   ::SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
-  Expect(clicks == 1, "a release without a press: no click");
+  EXPECT_EQ(clicks, 1) << "a release without a press";
   image->SetFilePath(u"C:\\x\\PICTURE\\a.jpg");
   image->OnClick = [&](TObject* sender) {
     ++clicks;
     static_cast<TImage*>(sender)->Free();  // as a rebuild inside the click would
   };
   press(20, 20);
-  Expect(clicks == 2 && !::IsWindow(h) && form.ControlCount() == 0, "a click whose handler destroys the control");
+  EXPECT_EQ(clicks, 2);
+  EXPECT_FALSE(::IsWindow(h));
+  EXPECT_EQ(form->ControlCount(), 0);
 }
 
 }  // namespace
-
-int main() {
-  DrawingRule();
-  Painting();
-  Clicks();
-  return ChecksSummary();
-}
+}  // namespace vantrel::forms::testing
