@@ -5,16 +5,6 @@
 #include "vantrel/forms/style.h"
 #include "vantrel/win32/wide.h"
 
-namespace vantrel::forms {
-
-// The tests carry no style collection: the built-in look only.
-const std::vector<StyleDefinition>& LinkedStyles() {
-  static const std::vector<StyleDefinition> none;
-  return none;
-}
-
-}  // namespace vantrel::forms
-
 namespace vantrel::forms::testing {
 
 namespace {

@@ -47,20 +47,24 @@ bool TButton::Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (msg == WM_DRAWITEM) {
     auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
     const StyleColors& c = TStyleManager::Colors();
-    bool pressed = (dis->itemState & ODS_SELECTED) != 0;
+    const bool pressed = (dis->itemState & ODS_SELECTED) != 0;
+    const bool focused = (dis->itemState & ODS_FOCUS) != 0;
     RECT rc = dis->rcItem;
-    BufferedPaint buffer(dis->hDC, rc);
-    HDC dc = buffer.dc();
-    FillSolid(dc, rc, pressed ? c.buttonPressed : hot_ ? c.buttonHot : c.button);
-    FrameSolid(dc, rc, hot_ || pressed ? c.highlight : c.buttonBorder);
+    HDC dc = dis->hDC;
+    const COLORREF outside = Parent() ? Parent()->BackgroundColor() : c.face;
+    const BoxLook look = pressed ? BoxLook{c.buttonPressed, c.buttonPressedBorder, outside}
+                         : hot_  ? BoxLook{c.buttonHot, c.buttonHotBorder, outside}
+                                 : BoxLook{c.button, focused ? c.buttonFocusBorder : c.buttonBorder, outside};
+    DrawBox(dc, rc, look, pressed);
     RECT textRc = rc;
     if (pressed) ::OffsetRect(&textRc, 1, 1);
-    DrawCaption(dc, text_, textRc, CaptionFont(), c.buttonText, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    if (dis->itemState & ODS_FOCUS) {
+    const COLORREF text = pressed ? c.buttonPressedText : hot_ ? c.buttonHotText : c.buttonText;
+    DrawCaption(dc, text_, textRc, CaptionFont(), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (focused) {
+      // The focus as a second frame in the accent, inside the border.
       RECT focus = rc;
       ::InflateRect(&focus, -2, -2);
-      ::SetTextColor(dc, c.buttonText);
-      ::DrawFocusRect(dc, &focus);
+      FrameSolid(dc, focus, c.buttonFocusBorder);
     }
     result = TRUE;
     return true;
@@ -69,6 +73,8 @@ bool TButton::Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 }
 
 TBitBtn::TBitBtn(TComponent* owner) : TButton(owner) {}
+
+HFONT TButton::CaptionFont() const { return FontFor(Font(), Dpi(), TStyleManager::Colors().weights.button); }
 
 HFONT TBitBtn::CaptionFont() const { return SymbolFontFor(Font(), Dpi()); }
 

@@ -31,9 +31,25 @@ TControl::WindowSpec TComboBox::Spec() const {
   return {L"COMBOBOX", style, 0, true};
 }
 
+namespace {
+
+HWND ListOf(HWND combo) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  return ::GetComboBoxInfo(combo, &info) ? info.hwndList : nullptr;
+}
+
+}  // namespace
+
 void TComboBox::HandleCreated() {
   ::SendMessageW(Handle(), CB_SETMINVISIBLE, static_cast<WPARAM>(DropDownCount), 0);
   FontChanged();
+  FollowDarkMode(ListOf(Handle()));
+}
+
+void TComboBox::StyleChanged() {
+  TControl::StyleChanged();
+  FollowDarkMode(ListOf(Handle()));
 }
 
 void TComboBox::FontChanged() {
@@ -135,8 +151,19 @@ void TComboBox::SetText(const std::u16string& text) {
 }
 
 bool TComboBox::Notify(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
+  const StyleColors& c = TStyleManager::Colors();
+  if (msg == WM_CTLCOLOREDIT) {
+    result = ControlColours(reinterpret_cast<HDC>(wp), c.windowText, c.window);
+    return true;
+  }
+  if (msg == WM_CTLCOLORLISTBOX) {
+    result = ControlColours(reinterpret_cast<HDC>(wp), c.listText, c.list);
+    return true;
+  }
   if (msg != WM_COMMAND) return false;
   const WORD code = HIWORD(wp);
+  // The frame shows the focus.
+  if (code == CBN_SETFOCUS || code == CBN_KILLFOCUS) ::InvalidateRect(Handle(), nullptr, FALSE);
   if (code != CBN_SELCHANGE && code != CBN_EDITCHANGE && code != CBN_EDITUPDATE) return false;
   result = 0;
   if (code != CBN_EDITUPDATE && programmatic_ == 0 && OnChange) {
@@ -175,7 +202,9 @@ void TComboBox::Paint(HDC dc) {
   ::CombineRgn(clip.get(), clip.get(), hole.get(), RGN_DIFF);
   ::SelectClipRgn(dc, clip.get());
   FillSolid(dc, client, c.window);
-  FrameSolid(dc, client, c.frame);
+  const HWND focus = ::GetFocus();
+  const bool focused = focus == Handle() || ::IsChild(Handle(), focus);
+  FrameSolid(dc, client, focused ? c.frameFocused : c.frame);
   RECT button = info.rcButton;
   if (button.right > button.left) {
     FillSolid(dc, button, c.button);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "gdi_cache.h"
@@ -17,7 +18,20 @@ using vantrel::win32::W;
 
 namespace {
 
-constexpr wchar_t kControlProp[] = L"VantrelControl";
+// Which control a window belongs to. Window properties would do as well, but under Wine each
+// lookup is a round trip to the server, and every message of every control needs one.
+std::unordered_map<HWND, TControl*>& Registry() {
+  static std::unordered_map<HWND, TControl*> map;
+  return map;
+}
+
+// The system class's own procedure of each window that a control subclasses; it outlives
+// the control when something subclassed the window after it, until the window goes.
+// (comctl32's SetWindowSubclass would look its data up in a window property at every message.)
+std::unordered_map<HWND, WNDPROC>& SystemProcs() {
+  static std::unordered_map<HWND, WNDPROC> map;
+  return map;
+}
 
 }  // namespace
 
@@ -82,8 +96,7 @@ TControl::~TControl() {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   if (hwnd_) {
-    ::RemovePropW(hwnd_.get(), kControlProp);
-    if (subclassed_) ::RemoveWindowSubclass(hwnd_.get(), &TControl::SubclassProc, 1);
+    Registry().erase(hwnd_.get());
     if (TForm* form = parent_ ? ParentForm() : nullptr; form && form->TooltipHandle() && hintRegistered_) {
       TOOLINFOW ti{};
       ti.cbSize = sizeof ti;
@@ -91,11 +104,19 @@ TControl::~TControl() {
       ti.uId = reinterpret_cast<UINT_PTR>(hwnd_.get());
       ::SendMessageW(form->TooltipHandle(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
     }
+    // The class's own procedure back, unless another subclass stands above ours now: then
+    // ours stays in the chain and passes everything on.
+    if (subclassed_ && ::GetWindowLongPtrW(hwnd_.get(), GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&SubclassProc)) {
+      ::SetWindowLongPtrW(hwnd_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SystemProcs()[hwnd_.get()]));
+      SystemProcs().erase(hwnd_.get());
+    }
   }
 }
 
 TControl* TControl::FromHandle(HWND hwnd) {
-  return hwnd ? static_cast<TControl*>(::GetPropW(hwnd, kControlProp)) : nullptr;
+  if (!hwnd) return nullptr;
+  auto it = Registry().find(hwnd);
+  return it == Registry().end() ? nullptr : it->second;
 }
 
 TForm* TControl::ParentForm() {
@@ -115,11 +136,12 @@ void TControl::SetParent(TControl* parent) {
   paintsItself_ = spec.paintsItself.value_or(!spec.subclass);
   if (spec.subclass) {
     hwnd_.reset(hwnd);
-    ::SetPropW(hwnd, kControlProp, this);
-    ::SetWindowSubclass(hwnd, &TControl::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    Registry()[hwnd] = this;
+    SystemProcs()[hwnd] = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TControl::SubclassProc)));
     subclassed_ = true;
   }
-  ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+  SendFont(FALSE);
   HandleCreated();
   if (!hint_.empty() || ShowHint) RegisterHint();
   parent->Realign();
@@ -131,20 +153,25 @@ LRESULT CALLBACK TControl::ClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
     auto* self = static_cast<TControl*>(cs->lpCreateParams);
     if (self) {
       self->hwnd_.reset(hwnd);
-      ::SetPropW(hwnd, kControlProp, self);
+      Registry()[hwnd] = self;
     }
   }
   TControl* self = FromHandle(hwnd);
   if (!self) return ::DefWindowProcW(hwnd, msg, wp, lp);
-  return self->RouteGuarded(msg, wp, lp, &::DefWindowProcW);
+  return self->RouteGuarded(msg, wp, lp);
 }
 
-LRESULT CALLBACK TControl::SubclassProc(HWND, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
-  return reinterpret_cast<TControl*>(ref)->RouteGuarded(msg, wp, lp, &::DefSubclassProc);
+LRESULT CALLBACK TControl::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (TControl* self = FromHandle(hwnd)) return self->RouteGuarded(msg, wp, lp);
+  // The control is gone, the window not yet.
+  const auto it = SystemProcs().find(hwnd);
+  if (it == SystemProcs().end()) return ::DefWindowProcW(hwnd, msg, wp, lp);
+  const WNDPROC proc = it->second;
+  if (msg == WM_NCDESTROY) SystemProcs().erase(it);
+  return ::CallWindowProcW(proc, hwnd, msg, wp, lp);
 }
 
-LRESULT TControl::RouteGuarded(UINT msg, WPARAM wp, LPARAM lp, LRESULT(CALLBACK* fallback)(HWND, UINT, WPARAM, LPARAM)) {
-  HWND hwnd = hwnd_.get();
+LRESULT TControl::RouteGuarded(UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result = 0;
   bool handled = false;
   Guarded([&] {
@@ -152,15 +179,15 @@ LRESULT TControl::RouteGuarded(UINT msg, WPARAM wp, LPARAM lp, LRESULT(CALLBACK*
     handled = true;
   });
   // A handler that failed leaves the message to Windows.
-  return handled ? result : fallback(hwnd, msg, wp, lp);
+  return handled ? result : DefaultHandler(msg, wp, lp);
 }
 
 LRESULT TControl::Route(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCDESTROY) {
     HWND hwnd = hwnd_.get();
-    ::RemovePropW(hwnd, kControlProp);
-    if (subclassed_) ::RemoveWindowSubclass(hwnd, &TControl::SubclassProc, 1);
-    LRESULT r = subclassed_ ? ::DefSubclassProc(hwnd, msg, wp, lp) : ::DefWindowProcW(hwnd, msg, wp, lp);
+    Registry().erase(hwnd);
+    LRESULT r = DefaultHandler(msg, wp, lp);
+    SystemProcs().erase(hwnd);
     hwnd_.release();
     subclassed_ = false;
     return r;
@@ -208,7 +235,10 @@ bool TControl::ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 }
 
 LRESULT TControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {
-  return subclassed_ ? ::DefSubclassProc(hwnd_.get(), msg, wp, lp) : ::DefWindowProcW(hwnd_.get(), msg, wp, lp);
+  if (!subclassed_) return ::DefWindowProcW(hwnd_.get(), msg, wp, lp);
+  const auto it = SystemProcs().find(hwnd_.get());
+  return it == SystemProcs().end() ? ::DefWindowProcW(hwnd_.get(), msg, wp, lp)
+                                   : ::CallWindowProcW(it->second, hwnd_.get(), msg, wp, lp);
 }
 
 LRESULT TControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
@@ -220,7 +250,7 @@ LRESULT TControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     ::OffsetRect(&rc, -rc.left, -rc.top);
     vantrel::win32::WindowDc dc(hwnd_.get(), true);
     const StyleColors& c = TStyleManager::Colors();
-    FrameSolid(dc.get(), rc, c.frame);
+    FrameSolid(dc.get(), rc, ::GetFocus() == hwnd_.get() ? c.frameFocused : c.frame);
     ::InflateRect(&rc, -1, -1);
     FrameSolid(dc.get(), rc, BackgroundColor());
     return r;
@@ -357,7 +387,7 @@ void TControl::ApplyBounds(const RECT& rc) {
 void TControl::SetFont(const TFont& font) {
   font_ = font;
   if (hwnd_) {
-    ::SendMessageW(hwnd_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+    SendFont(TRUE);
     FontChanged();
   }
 }
@@ -433,6 +463,11 @@ COLORREF TControl::BackgroundColor() const {
   return Color == TColor::clWindow ? c.window : c.face;
 }
 
+COLORREF TControl::TextColor() const {
+  const StyleColors& c = TStyleManager::Colors();
+  return Color == TColor::clWindow ? c.windowText : c.faceText;
+}
+
 void TControl::FillBackground(HDC dc, const RECT& rc) const { FillSolid(dc, rc, BackgroundColor()); }
 
 void TControl::ForEachDescendant(const std::function<void(TControl*)>& fn) {
@@ -444,9 +479,16 @@ void TControl::ForEachDescendant(const std::function<void(TControl*)>& fn) {
 
 void TControl::StyleChanged() {
   if (!hwnd_) return;
-  ::SendMessageW(hwnd_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
-  FontChanged();
-  ::InvalidateRect(hwnd_.get(), nullptr, TRUE);
+  // A system control lays its text out anew on WM_SETFONT: only when the font changed (DPI).
+  if (sentFont_ != FontHandle()) {
+    SendFont(FALSE);
+    FontChanged();
+  }
+}
+
+void TControl::SendFont(BOOL redraw) {
+  sentFont_ = FontHandle();
+  ::SendMessageW(hwnd_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(sentFont_), redraw);
 }
 
 }  // namespace vantrel::forms

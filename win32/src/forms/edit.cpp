@@ -1,5 +1,8 @@
 #include "vantrel/forms/edit.h"
 
+#include "painting.h"
+#include "vantrel/forms/style.h"
+
 namespace vantrel::forms {
 
 TCustomEdit::TCustomEdit(TComponent* owner) : TControl(owner) { Color = TColor::clWindow; }
@@ -39,6 +42,10 @@ void TCustomEdit::SetText(const std::u16string& text) {
 }
 
 bool TCustomEdit::Notify(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
+  if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORSTATIC) {
+    result = ControlColours(reinterpret_cast<HDC>(wp), TextColor(), BackgroundColor());
+    return true;
+  }
   if (msg == WM_COMMAND && HIWORD(wp) == EN_CHANGE) {
     std::u16string now = WindowText();
     if (now != text_) {
@@ -49,6 +56,29 @@ bool TCustomEdit::Notify(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
     return true;
   }
   return false;
+}
+
+namespace {
+
+bool IsReadOnly(HWND field) { return field && (::GetWindowLongW(field, GWL_STYLE) & ES_READONLY) != 0; }
+
+}  // namespace
+
+COLORREF TCustomEdit::BackgroundColor() const {
+  const StyleColors& c = TStyleManager::Colors();
+  return IsReadOnly(Handle()) ? c.readOnly : c.window;
+}
+
+COLORREF TCustomEdit::TextColor() const {
+  const StyleColors& c = TStyleManager::Colors();
+  return IsReadOnly(Handle()) ? c.readOnlyText : c.windowText;
+}
+
+LRESULT TCustomEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  const LRESULT result = TControl::WndProc(msg, wp, lp);
+  if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS)
+    ::RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+  return result;
 }
 
 TMemo::TMemo(TComponent* owner) : TCustomEdit(owner) {}

@@ -1,6 +1,7 @@
 #include "vantrel/forms/forms.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 #include <objbase.h>
 
 #include <algorithm>
@@ -74,7 +75,9 @@ void UseDarkTitleBar(HWND hwnd, bool dark) {
   if (!fn) return;
   BOOL value = dark ? TRUE : FALSE;
   constexpr DWORD kImmersiveDarkMode = 20;
-  fn(hwnd, kImmersiveDarkMode, &value, sizeof value);
+  constexpr DWORD kImmersiveDarkModeBefore20H1 = 19;  // Windows 10 1809 to 1909
+  if (FAILED(fn(hwnd, kImmersiveDarkMode, &value, sizeof value)))
+    fn(hwnd, kImmersiveDarkModeBefore20H1, &value, sizeof value);
 }
 
 std::u16string ModulePath() {
@@ -174,6 +177,8 @@ void TForm::HandleCreated() {
     tooltip_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
                                      ::GetModuleHandleW(nullptr), nullptr));
+    // Themed tooltips ignore the colours they are given: the style's hint colours need it plain.
+    ::SetWindowTheme(tooltip_.get(), L"", L"");
   }
   UpdateSmallIcon();
   ApplyClientSize();
@@ -530,6 +535,7 @@ void ShowMessage(const std::u16string& text) {
 void TForm::RestyleControls() {
   StyleChanged();
   ForEachDescendant([](TControl* c) { c->StyleChanged(); });
+  ::RedrawWindow(Handle(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void TForm::StyleChanged() {

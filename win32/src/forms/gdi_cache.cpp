@@ -1,5 +1,6 @@
 #include "gdi_cache.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -49,15 +50,15 @@ std::wstring Resolve(const std::u16string& name) {
   return std::wstring(vantrel::win32::W(std::u16string_view(name)));
 }
 
-HFONT Make(const std::wstring& face, int height, bool bold, int dpi, BYTE quality = CLEARTYPE_QUALITY) {
-  using Key = std::tuple<std::wstring, int, bool, int, BYTE>;
+HFONT Make(const std::wstring& face, int height, int weight, int dpi, BYTE quality = CLEARTYPE_QUALITY) {
+  using Key = std::tuple<std::wstring, int, int, int, BYTE>;
   static std::map<Key, vantrel::win32::UniqueFont> cache;
-  Key key{face, height, bold, dpi, quality};
+  Key key{face, height, weight, dpi, quality};
   auto it = cache.find(key);
   if (it != cache.end()) return it->second.get();
   LOGFONTW lf{};
   lf.lfHeight = -::MulDiv(height, dpi, 96);
-  lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  lf.lfWeight = weight;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfQuality = quality;
   wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
@@ -77,12 +78,14 @@ HBRUSH SolidBrush(COLORREF color) {
   return brush;
 }
 
-HFONT FontFor(const TFont& font, int dpi) { return Make(Resolve(font.Name), font.Height, font.Bold, dpi); }
+HFONT FontFor(const TFont& font, int dpi, int weight) {
+  return Make(Resolve(font.Name), font.Height, std::max(font.Bold ? FW_BOLD : FW_NORMAL, weight), dpi);
+}
 
 // Picture characters are thin outlines: drawn heavier and without sub-pixel
 // colouring they stay as dark as the caption text around them.
 HFONT SymbolFontFor(const TFont& font, int dpi) {
-  return Make(SymbolFace(), font.Height, true, dpi, ANTIALIASED_QUALITY);
+  return Make(SymbolFace(), font.Height, FW_BOLD, dpi, ANTIALIASED_QUALITY);
 }
 
 }  // namespace vantrel::forms

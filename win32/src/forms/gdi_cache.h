@@ -8,7 +8,8 @@
 namespace vantrel::forms {
 
 HBRUSH SolidBrush(COLORREF color);
-HFONT FontFor(const TFont& font, int dpi);
+// At least `weight` (FW_NORMAL 400 .. FW_HEAVY 900): a style may draw captions heavier.
+HFONT FontFor(const TFont& font, int dpi, int weight = FW_NORMAL);
 // The same size in a face that has picture characters such as U+1F4CB.
 HFONT SymbolFontFor(const TFont& font, int dpi);
 

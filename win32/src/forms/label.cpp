@@ -1,5 +1,6 @@
 #include "vantrel/forms/label.h"
 
+#include "gdi_cache.h"
 #include "painting.h"
 #include "vantrel/forms/style.h"
 
@@ -17,7 +18,8 @@ void TLabel::Paint(HDC dc, const RECT& client) {
   if (CentreVertically) flags |= DT_VCENTER | DT_SINGLELINE;
   if (EndEllipsis) flags |= DT_END_ELLIPSIS | DT_SINGLELINE;
   if (!(flags & DT_SINGLELINE)) flags |= DT_WORDBREAK;
-  DrawCaption(dc, text_, client, FontHandle(), TStyleManager::Colors().faceText, flags);
+  const COLORREF color = Parent() ? Parent()->TextColor() : TStyleManager::Colors().faceText;
+  DrawCaption(dc, text_, client, FontFor(Font(), Dpi(), TStyleManager::Colors().weights.label), color, flags);
 }
 
 }  // namespace vantrel::forms

@@ -1,9 +1,11 @@
 #include "vantrel/forms/page_control.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 
+#include "gdi_cache.h"
 #include "painting.h"
 #include "vantrel/forms/style.h"
 #include "vantrel/win32/wide.h"
@@ -89,29 +91,77 @@ bool TPageControl::Notify(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
   return false;
 }
 
+namespace {
+
+constexpr UINT_PTR kHotTabTimer = 0x5654;  // clear of the tab control's own timers
+
+}  // namespace
+
+LRESULT TPageControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_MOUSEMOVE: {
+      TCHITTESTINFO hit{{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, 0};
+      const int index = static_cast<int>(::SendMessageW(Handle(), TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+      if (index >= 0) {
+        // Asked anew on every move: the tab control's own handling may end a request.
+        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, Handle(), 0};
+        ::TrackMouseEvent(&tme);
+      }
+      SetHotTab(index);
+      break;
+    }
+    case WM_MOUSELEAVE:
+      SetHotTab(-1);
+      break;
+    case WM_TIMER:
+      if (wp != kHotTabTimer) break;
+      // Under Wine the leave message now and then does not come: look where the mouse is.
+      if (POINT at; ::GetCursorPos(&at) && ::WindowFromPoint(at) != Handle()) SetHotTab(-1);
+      return 0;
+    default:
+      break;
+  }
+  return TControl::WndProc(msg, wp, lp);
+}
+
+void TPageControl::SetHotTab(int index) {
+  if (index == hotTab_) return;
+  hotTab_ = index;
+  if (index >= 0) {
+    ::SetTimer(Handle(), kHotTabTimer, 200, nullptr);
+  } else {
+    ::KillTimer(Handle(), kHotTabTimer);
+  }
+  ::InvalidateRect(Handle(), nullptr, FALSE);
+}
+
 void TPageControl::Paint(HDC dc, const RECT& client) {
   const StyleColors& c = TStyleManager::Colors();
   FillSolid(dc, client, Parent() ? Parent()->BackgroundColor() : c.face);
   RECT frame = AlignArea();
   ::InflateRect(&frame, Scale(2), Scale(2));
   FillSolid(dc, frame, c.face);
-  FrameSolid(dc, frame, c.frame);
-  int selected = ActivePageIndex();
+  FrameSolid(dc, frame, c.tabBorder);
+  HFONT font = FontFor(Font(), Dpi(), c.weights.tab);
+  const int selected = ActivePageIndex();
   for (int i = 0; i < PageCount(); ++i) {
     RECT r{};
     if (!::SendMessageW(Handle(), TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r))) continue;
-    bool on = i == selected;
+    const bool on = i == selected;
+    const bool hot = !on && i == hotTab_;
     if (on) {
       ::InflateRect(&r, Scale(2), 0);
       r.top -= Scale(2);
     }
     r.bottom = frame.top + (on ? 1 : 0);
-    FillSolid(dc, r, on ? c.tabSelected : c.tab);
-    FillSolid(dc, {r.left, r.top, r.right, r.top + 1}, on ? c.highlight : c.frame);
-    FillSolid(dc, {r.left, r.top, r.left + 1, r.bottom}, c.frame);
-    FillSolid(dc, {r.right - 1, r.top, r.right, r.bottom}, c.frame);
-    DrawCaption(dc, pages_[static_cast<std::size_t>(i)]->Caption(), r, FontHandle(), c.tabText,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    FillSolid(dc, r, on ? c.tabSelected : hot ? c.tabHot : c.tab);
+    // The selected tab carries the accent along its top.
+    const int line = on ? std::max(2, Scale(2)) : 1;
+    FillSolid(dc, {r.left, r.top, r.right, r.top + line}, on ? c.tabSelectedBorder : c.tabBorder);
+    FillSolid(dc, {r.left, r.top, r.left + 1, r.bottom}, c.tabBorder);
+    FillSolid(dc, {r.right - 1, r.top, r.right, r.bottom}, c.tabBorder);
+    DrawCaption(dc, pages_[static_cast<std::size_t>(i)]->Caption(), r, font,
+                on ? c.tabSelectedText : hot ? c.tabHotText : c.tabText, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "painting.h"
 
 #include <usp10.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 
@@ -27,11 +28,50 @@ BufferedPaint::~BufferedPaint() {
   ::SelectObject(mem_.get(), old_);
 }
 
+LRESULT ControlColours(HDC dc, COLORREF text, COLORREF background) {
+  ::SetTextColor(dc, text);
+  ::SetBkColor(dc, background);
+  return reinterpret_cast<LRESULT>(SolidBrush(background));
+}
+
 LRESULT FieldColours(HDC dc) {
   const StyleColors& c = TStyleManager::Colors();
-  ::SetTextColor(dc, c.windowText);
-  ::SetBkColor(dc, c.window);
-  return reinterpret_cast<LRESULT>(SolidBrush(c.window));
+  return ControlColours(dc, c.windowText, c.window);
+}
+
+void DrawBox(HDC dc, const RECT& rc, const BoxLook& look, bool pressed) {
+  const StyleColors& c = TStyleManager::Colors();
+  switch (c.border) {
+    case vantrel::style::Border::Flat:
+      FillSolid(dc, rc, look.fill);
+      FrameSolid(dc, rc, look.border);
+      break;
+    case vantrel::style::Border::Raised: {
+      FillSolid(dc, rc, look.fill);
+      FrameSolid(dc, rc, look.border);
+      RECT inner = rc;
+      ::InflateRect(&inner, -1, -1);
+      if (pressed) {
+        DrawBevel(dc, inner, c.bevelDark, look.fill);
+      } else {
+        DrawBevel(dc, inner, c.bevelLight, c.bevelDark);
+      }
+      break;
+    }
+    case vantrel::style::Border::Rounded: {
+      FillSolid(dc, rc, look.outside);
+      const int diameter = std::clamp<int>(std::min(rc.right - rc.left, rc.bottom - rc.top) / 3, 4, 10);
+      vantrel::win32::UniqueRegion round(
+          ::CreateRoundRectRgn(rc.left, rc.top, rc.right + 1, rc.bottom + 1, diameter, diameter));
+      ::FillRgn(dc, round.get(), SolidBrush(look.fill));
+      ::FrameRgn(dc, round.get(), SolidBrush(look.border), 1, 1);
+      break;
+    }
+  }
+}
+
+void FollowDarkMode(HWND window) {
+  if (window) ::SetWindowTheme(window, TStyleManager::Colors().dark ? L"DarkMode_Explorer" : nullptr, nullptr);
 }
 
 void FillSolid(HDC dc, const RECT& rc, COLORREF color) { ::FillRect(dc, &rc, SolidBrush(color)); }
@@ -50,8 +90,11 @@ void DrawCaption(HDC dc, const std::u16string& text, RECT rc, HFONT font, COLORR
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, color);
   const UINT centred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-  if ((flags & centred) == centred && !(flags & DT_END_ELLIPSIS) && !text.empty()) {
-    // Uniscribe draws surrogate pairs (the copy buttons' emoji) where DrawTextW shows boxes.
+  const bool pictureCharacter =
+      std::any_of(text.begin(), text.end(), [](char16_t u) { return u >= 0xD800 && u <= 0xDBFF; });
+  if ((flags & centred) == centred && !(flags & DT_END_ELLIPSIS) && pictureCharacter) {
+    // Uniscribe draws surrogate pairs (the copy buttons' emoji) where DrawTextW shows boxes;
+    // everything else takes the quicker DrawTextW.
     SCRIPT_STRING_ANALYSIS ssa = nullptr;
     const int length = static_cast<int>(text.size());
     if (SUCCEEDED(::ScriptStringAnalyse(dc, W(text), length, length * 3 / 2 + 16, -1, SSA_GLYPHS | SSA_FALLBACK, 0,

@@ -35,8 +35,24 @@ void PaintBuffered(HWND hwnd, PaintFn paint) {
   paint(buffer.dc(), client);
 }
 
-// The answer to WM_CTLCOLOR* for a text field: the style's field colours and brush.
+// The answer to WM_CTLCOLOR*: the colours of the text and its background, and the background's brush.
+LRESULT ControlColours(HDC dc, COLORREF text, COLORREF background);
+// ... for a text field: the style's field colours.
 LRESULT FieldColours(HDC dc);
+
+// A box (button, tab, panel) in the style's border kind: filled, framed in `border`, with
+// `outside` in the corners that a rounded frame leaves; a raised one is bevelled, and sunk
+// while pressed.
+struct BoxLook {
+  COLORREF fill;
+  COLORREF border;
+  COLORREF outside;
+};
+void DrawBox(HDC dc, const RECT& rc, const BoxLook& look, bool pressed = false);
+
+// System scroll bars (and what else Windows draws in its theme) dark in a dark style, on the
+// Windows 10 versions that have a dark theme; elsewhere the call changes nothing.
+void FollowDarkMode(HWND window);
 
 void FillSolid(HDC dc, const RECT& rc, COLORREF color);
 void FrameSolid(HDC dc, const RECT& rc, COLORREF color);

@@ -17,6 +17,16 @@ RECT TPanel::AlignArea() const {
   return rc;
 }
 
+COLORREF TPanel::BackgroundColor() const {
+  const StyleColors& c = TStyleManager::Colors();
+  return Color == TColor::clWindow ? c.window : c.panel;
+}
+
+COLORREF TPanel::TextColor() const {
+  const StyleColors& c = TStyleManager::Colors();
+  return Color == TColor::clWindow ? c.windowText : c.panelText;
+}
+
 void TPanel::Paint(HDC dc, const RECT& client) {
   FillBackground(dc, client);
   const StyleColors& c = TStyleManager::Colors();

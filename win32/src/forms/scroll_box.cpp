@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "painting.h"
+
 namespace vantrel::forms {
 
 TScrollBox::TScrollBox(TComponent* owner) : TPanel(owner) { BevelOuter = TBevelCut::bvNone; }
@@ -9,6 +11,13 @@ TScrollBox::TScrollBox(TComponent* owner) : TPanel(owner) { BevelOuter = TBevelC
 TControl::WindowSpec TScrollBox::Spec() const {
   return {OwnWindowClass(L"VantrelScrollBox"), WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VSCROLL,
           WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT};
+}
+
+void TScrollBox::HandleCreated() { FollowDarkMode(Handle()); }
+
+void TScrollBox::StyleChanged() {
+  TPanel::StyleChanged();
+  FollowDarkMode(Handle());
 }
 
 void TScrollBox::Paint(HDC dc, const RECT& client) { FillBackground(dc, client); }

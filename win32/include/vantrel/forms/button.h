@@ -13,7 +13,8 @@ class TButton : public TControl {
   WindowSpec Spec() const override;
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
   bool Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
-  virtual HFONT CaptionFont() const { return FontHandle(); }
+  // In the style's weight for buttons.
+  virtual HFONT CaptionFont() const;
 
  private:
   bool hot_ = false;

@@ -26,6 +26,8 @@ class TComboBox : public TControl {
   void SetItemIndex(int index);
   std::u16string Text() const override;
   void SetText(const std::u16string& text) override;
+  // The drop-down list's scroll bar follows a dark style where Windows lets it.
+  void StyleChanged() override;
 
  protected:
   WindowSpec Spec() const override;

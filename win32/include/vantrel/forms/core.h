@@ -150,11 +150,14 @@ class TControl : public TComponent {
 
   HFONT FontHandle() const;
 
-  // Called on every control after a style change or a DPI change.
+  // Called on every control after a style change or a DPI change; the form repaints
+  // everything afterwards (TForm::RestyleControls).
   virtual void StyleChanged();
 
-  // What the control's background is painted with (children that draw over it use it too).
-  COLORREF BackgroundColor() const;
+  // What the control's background is painted with, and the colour of text on it (children
+  // that draw over it, such as labels, use them too).
+  virtual COLORREF BackgroundColor() const;
+  virtual COLORREF TextColor() const;
   void FillBackground(HDC dc, const RECT& rc) const;
 
  protected:
@@ -201,11 +204,12 @@ class TControl : public TComponent {
  private:
   friend class TForm;
   static LRESULT CALLBACK ClassProc(HWND, UINT, WPARAM, LPARAM);
-  static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT Route(UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT RouteGuarded(UINT msg, WPARAM wp, LPARAM lp, LRESULT(CALLBACK* fallback)(HWND, UINT, WPARAM, LPARAM));
+  LRESULT RouteGuarded(UINT msg, WPARAM wp, LPARAM lp);
   bool ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
   void RegisterHint();
+  void SendFont(BOOL redraw);
   void ForEachDescendant(const std::function<void(TControl*)>& fn);
 
   TControl* parent_ = nullptr;
@@ -215,6 +219,7 @@ class TControl : public TComponent {
   bool paintsItself_ = false;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   std::optional<TFont> font_;
+  HFONT sentFont_ = nullptr;  // what the window was last given
   std::u16string hint_;
   bool hintRegistered_ = false;
 };

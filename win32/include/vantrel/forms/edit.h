@@ -14,11 +14,16 @@ class TCustomEdit : public TControl {
   TNotifyEvent OnChange;
   std::u16string Text() const override;
   void SetText(const std::u16string& text) override;
+  // The style's field colours; a read-only field's are its own.
+  COLORREF BackgroundColor() const override;
+  COLORREF TextColor() const override;
 
  protected:
   bool Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
   // Hands a new text to the window; the change event follows from EN_CHANGE.
   virtual void PutWindowText(const std::u16string& text) { UpdateWindowText(text); }
+  // The frame shows the focus.
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
 // Single-line text field; a text with line breaks shows on its one line.

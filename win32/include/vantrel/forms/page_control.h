@@ -24,20 +24,26 @@ class TPageControl : public TControl {
  protected:
   WindowSpec Spec() const override;
   bool Notify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
   RECT AlignArea() const override;
   void Paint(HDC dc, const RECT& client) override;
 
  private:
+  void SetHotTab(int index);
   friend class TTabSheet;
   void AddPage(TTabSheet* page);
   void RemovePage(TTabSheet* page);
   void ShowSelected();
   std::vector<TTabSheet*> pages_;
+  int hotTab_ = -1;  // the tab under the mouse
 };
 
 class TTabSheet : public TPanel {
  public:
   explicit TTabSheet(TComponent* owner);
+  // A page is the window's own background, not a panel's.
+  COLORREF BackgroundColor() const override { return TControl::BackgroundColor(); }
+  COLORREF TextColor() const override { return TControl::TextColor(); }
   ~TTabSheet() override;
   void SetPageControl(TPageControl* control);
   void SetCaption(const std::u16string& caption);

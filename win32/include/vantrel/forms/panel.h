@@ -8,6 +8,9 @@ class TPanel : public TControl {
  public:
   explicit TPanel(TComponent* owner);
   TBevelCut BevelOuter = TBevelCut::bvRaised;
+  // The style's panel colours, or its field colours for clWindow.
+  COLORREF BackgroundColor() const override;
+  COLORREF TextColor() const override;
 
  protected:
   WindowSpec Spec() const override;

@@ -14,8 +14,12 @@ class TScrollBox : public TPanel {
   int VertPosition() const { return position_; }
   void SetVertPosition(int position);
 
+ // Its scroll bar follows a dark style where Windows lets it.
+  void StyleChanged() override;
+
  protected:
   WindowSpec Spec() const override;
+  void HandleCreated() override;
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
   void Paint(HDC dc, const RECT& client) override;
   int ScrollOffset() const override { return Scale(position_); }
