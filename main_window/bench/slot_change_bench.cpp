@@ -2,7 +2,7 @@
 // the hints follow the texts: the field's text, its change handling and the hint sync
 // over all 60 fields. The window runs in-process from a copy of this program in a folder
 // of its own (its settings file lies beside it).
-//   scripts/wine-env run DIR build/win64/start/vantrel_slot_change_bench.exe
+//   scripts/wine-env run DIR build/win64/bench/vantrel_slot_change_bench.exe
 #include <windows.h>
 
 #include <algorithm>

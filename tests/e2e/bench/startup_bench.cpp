@@ -1,7 +1,7 @@
 // How long Vantrel takes to start without settings, with empty slots and with 60 slots of
 // 4 KiB each, and how long a copied text takes to reach the last free one of 59 full slots.
 // Each start is a fresh copy in a folder of its own, as a new user's; the figures are
-// medians. (The window's own part of a new slot text: start/vantrel_slot_change_bench.)
+// medians. (The window's own part of a new slot text: main_window/bench, vantrel_slot_change_bench.)
 //   scripts/wine-env run DIR build/win64/tests/e2e/vantrel_startup_bench.exe [starts]
 // with VANTREL_EXE naming the program (ctest's e2e environment does).
 #include <windows.h>

@@ -62,7 +62,7 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
-int main() {
+int wmain() {
   TApplication app;
   app.Initialize();
   // The first use inflates and parses the whole collection.
