@@ -27,6 +27,10 @@ constexpr const char* kFirstStyle = "Abyss";  // the first entry after sorting, 
 
 // The window as shown once it has stopped changing (a switch repaints asynchronously).
 Image SettledCapture(HWND window) {
+    // The pointer off the window: no control is hot and no hint shows in the picture.
+    RECT r{};
+    GetWindowRect(window, &r);
+    SetCursorPos(r.right + 40, r.top + 10);
     Image last = CaptureWindow(window);
     for (int i = 0; i < 40; ++i) {
         std::this_thread::sleep_for(50ms);

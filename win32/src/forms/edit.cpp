@@ -31,7 +31,11 @@ void TEdit::PutWindowText(const std::u16string& text) {
   ::SetWindowPos(h, nullptr, 0, 0, width, height, kQuiet);
 }
 
-std::u16string TCustomEdit::Text() const { return Handle() ? WindowText() : text_; }
+// The text as the window holds it: every change of the window's text passes
+// through SetText or the window's EN_CHANGE, which keep text_ equal to it, so a
+// read needs no trip to the window (under Wine each costs a server call, and the
+// capture compares 30 fields).
+std::u16string TCustomEdit::Text() const { return text_; }
 
 void TCustomEdit::SetText(const std::u16string& text) {
   if (Text() == text) return;
