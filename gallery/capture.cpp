@@ -81,6 +81,10 @@ void TForm1::SaveImage() {
   } catch (const picture::PictureError& e) {
     ShowMessage(e.Message() + u"(bmp SaveImage)");
     return;
+  } catch (const std::exception& e) {
+    // Any other failure of the read (memory for a huge picture) is the read's too.
+    ShowMessage(MessageOf(e) + u"(bmp SaveImage)");
+    return;
   }
   if (bitmap.Empty()) {
     ShowMessage(u"bmp Clipboard()選取錯誤!");

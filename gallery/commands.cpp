@@ -110,10 +110,10 @@ void TForm1::b1Click(TObject*) {
 void TForm1::ThumbnailClick(TObject* sender) {
   auto* image = dynamic_cast<TImage*>(sender);
   if (!image || image->FilePath().empty() || viewerOpen) return;
-  viewerOpen = true;
   // Nothing of the thumbnail is used from here on: a capture while the viewer
   // is open rebuilds the list and destroys it.
   galleryCalls.Post([this, path = image->FilePath()] { OpenViewer(path); });
+  viewerOpen = true;  // after the post, so a post that failed blocks no later click
 }
 
 void TForm1::OpenViewer(const std::u16string& path) {
